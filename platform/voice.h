@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class Trace;
+
+// A text-to-speech voice. Each voice has its own synthesis queue and audio stream, so a preview
+// voice in a dialog never waits behind, or is purged with, the main voice.
+class Voice
+{
+public:
+    enum class RunState { Done = 1, Speaking = 2 };
+    virtual ~Voice() = default;
+    virtual void speak(const QString &text) = 0;   // queued, returns at once
+    virtual void purge() = 0;                      // stop now, drop the queue
+    virtual RunState runState() const = 0;         // Speaking from queueing until the last sample played
+};
+
+// name: "main" or the dialog's name; it appears in the trace and in WAV file names.
+std::unique_ptr<Voice> createVoice(const QString &name, Trace &trace);

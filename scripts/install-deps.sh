@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, testing and using Vokari needs.
+# Idempotent; run as root or with sudo available.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config git
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libqt6network6
+  libespeak-ng-dev espeak-ng-data espeak-ng
+  libpulse-dev libasound2-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libmpg123-dev libtag1-dev libsndfile1-dev
+  # running: Korean fonts, audio server and the user's tools
+  fonts-noto-cjk pulseaudio pulseaudio-utils alsa-utils libasound2-plugins dbus
+  # tests, screenshots and benchmarks
+  xvfb xauth matchbox-window-manager tint2 x11-apps imagemagick
+  sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QFile>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <functional>
+#include <QMutex>
+#include <QString>
+
+// The trace: one JSON object per line for every action someone outside the program can observe
+// (speech, balloons, messages, shell calls, power, volume, sounds, clipboard, server, menu).
+// Tests and tools read it; it is off unless VOKARI_TRACE names a file. Thread-safe, because
+// audio threads report "audio" events while the GUI thread reports the rest.
+class Trace
+{
+public:
+    Trace() = default;                        // disabled: every write is dropped
+    explicit Trace(const QString &path);      // appends to path; empty path disables
+    static Trace fromEnvironment();           // VOKARI_TRACE
+
+    Trace(Trace &&other) noexcept;
+    Trace &operator=(Trace &&) = delete;
+    Trace(const Trace &) = delete;
+
+    bool enabled() const { return m_enabled; }
+
+    // Writes {"t":…,"ev":event, then fields in the given order}.
+    void write(const QString &event, std::initializer_list<std::pair<QString, QJsonValue>> fields = {});
+
+    // For observers inside the process (headless output, tests): called after each line is written.
+    using Listener = std::function<void(const QString &event, const QJsonObject &fields)>;
+    void setListener(Listener listener);
+
+private:
+    QString m_path;
+    bool m_enabled = false;
+    QMutex m_mutex;
+    Listener m_listener;
+};

@@ -1,0 +1,58 @@
+#include "tracereader.h"
+
+#include <QFile>
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+TraceReader::TraceReader()
+    : m_path(m_dir.filePath(u"trace.jsonl"_s))
+{
+}
+
+TraceReader::TraceReader(const QString &path)
+    : m_path(path)
+{
+}
+
+QList<QJsonObject> TraceReader::all() const
+{
+    QList<QJsonObject> result;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return result;
+    while (!file.atEnd()) {
+        const QByteArray line = file.readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error{};
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &error);
+        if (error.error == QJsonParseError::NoError && doc.isObject())
+            result.append(doc.object());
+        else
+            result.append(QJsonObject{{u"ev"_s, u"<malformed>"_s}, {u"line"_s, QString::fromUtf8(line)}});
+    }
+    return result;
+}
+
+QList<QJsonObject> TraceReader::events(const QString &ev) const
+{
+    QList<QJsonObject> result;
+    for (const QJsonObject &o : all())
+        if (o.value(u"ev"_s).toString() == ev)
+            result.append(o);
+    return result;
+}
+
+QStringList TraceReader::texts(const QString &ev) const
+{
+    QStringList result;
+    for (const QJsonObject &o : events(ev))
+        result.append(o.value(u"text"_s).toString());
+    return result;
+}
+
+void TraceReader::clear() const
+{
+    QFile::remove(m_path);
+}

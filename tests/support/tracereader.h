@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+
+// Reads a trace file written by a Trace in this process or by a Vokari process under test.
+class TraceReader
+{
+public:
+    TraceReader();                                      // a fresh file in a temporary folder
+    explicit TraceReader(const QString &path);
+    QString path() const { return m_path; }
+
+    QList<QJsonObject> all() const;                     // every line, parsed; malformed lines fail the read
+    QList<QJsonObject> events(const QString &ev) const; // only lines whose "ev" is ev
+    QStringList texts(const QString &ev) const;         // the "text" field of those lines
+    void clear() const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};

@@ -1,0 +1,3 @@
+# about
+target_sources(vokari_gui PRIVATE
+)

@@ -1,0 +1,3 @@
+# core
+target_sources(vokari_core PRIVATE
+)

@@ -1,0 +1,3 @@
+# gui
+target_sources(vokari_gui PRIVATE
+)

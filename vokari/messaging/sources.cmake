@@ -1,0 +1,3 @@
+# messaging
+target_sources(vokari_core PRIVATE
+)

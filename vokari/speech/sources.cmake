@@ -1,0 +1,3 @@
+# speech
+target_sources(vokari_core PRIVATE
+)

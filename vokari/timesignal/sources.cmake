@@ -1,0 +1,3 @@
+# timesignal
+target_sources(vokari_core PRIVATE
+)

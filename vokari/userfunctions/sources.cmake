@@ -1,0 +1,3 @@
+# userfunctions
+target_sources(vokari_core PRIVATE
+)
