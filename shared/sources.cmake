@@ -1,3 +1,4 @@
 # Phrase builders, tag notation, Korean letters, code page 949.
+# Paths are relative to this file.
 target_sources(vokari_shared PRIVATE
 )

@@ -1,3 +1,7 @@
-# core
+# core: settings record, tray menu model, notifier, context
+# Paths are relative to this file.
 target_sources(vokari_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/notifier.h
+    ${CMAKE_CURRENT_LIST_DIR}/settings.h
+    ${CMAKE_CURRENT_LIST_DIR}/traymenumodel.h ${CMAKE_CURRENT_LIST_DIR}/traymenumodel.cpp
 )

@@ -1,3 +1,4 @@
 # gui
+# Paths are relative to this file.
 target_sources(vokari_gui PRIVATE
 )

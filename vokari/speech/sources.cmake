@@ -1,3 +1,4 @@
 # speech
+# Paths are relative to this file.
 target_sources(vokari_core PRIVATE
 )

@@ -1,3 +1,4 @@
 # userfunctions
+# Paths are relative to this file.
 target_sources(vokari_core PRIVATE
 )
