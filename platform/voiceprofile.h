@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The voice every Vokari voice speaks with, chosen by the user in the voice settings dialog and kept
+// per user outside the settings record (like the system-wide voice choice on Windows).
+struct VoiceProfile
+{
+    QString voice = QStringLiteral("ko"); // espeak-ng voice name, optionally "+variant"
+    int rate = 175;                       // words per minute at the default SAPI rate 0
+
+    bool operator==(const VoiceProfile &) const = default;
+};
+
+struct VoiceInfo
+{
+    QString name;        // what VoiceProfile::voice takes
+    QString language;    // e.g. "ko", "en-us"
+    QString description; // for the drop-down
+};
+
+// Stored in the user's configuration folder ($XDG_CONFIG_HOME/Vokari/voice.ini).
+VoiceProfile loadVoiceProfile();
+bool saveVoiceProfile(const VoiceProfile &profile);
+
+// The voices the engine offers.
+QList<VoiceInfo> availableVoices();
