@@ -1,7 +1,10 @@
 # core: settings record, tray menu model, notifier, context
 # Paths are relative to this file.
 target_sources(vokari_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/formtimer.h ${CMAKE_CURRENT_LIST_DIR}/formtimer.cpp
     ${CMAKE_CURRENT_LIST_DIR}/notifier.h
+    ${CMAKE_CURRENT_LIST_DIR}/settingswindowhost.h
+    ${CMAKE_CURRENT_LIST_DIR}/switchhost.h
     ${CMAKE_CURRENT_LIST_DIR}/settings.h
     ${CMAKE_CURRENT_LIST_DIR}/traymenumodel.h ${CMAKE_CURRENT_LIST_DIR}/traymenumodel.cpp
 )
