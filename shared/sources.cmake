@@ -1,4 +1,5 @@
 # Phrase builders, tag notation, Korean letters, code page 949.
 # Paths are relative to this file.
 target_sources(vokari_shared PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/cp949.h ${CMAKE_CURRENT_LIST_DIR}/cp949.cpp
 )
