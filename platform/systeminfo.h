@@ -2,7 +2,10 @@
 
 #include <QString>
 
-// This computer's first IPv4 address in dotted form; empty when its own name does not resolve.
+// This computer's IPv4 address in dotted form, the one other computers can reach it by; empty when
+// its own name does not resolve. That is the host name's first address that is not loopback; a name
+// that resolves only to loopback (Debian maps it to 127.0.1.1) gives the first address of a network
+// interface that is up and not loopback, and the loopback address only when there is none.
 QString localAddress();
 
 // The program's file version ("2.0.0.1"), compiled in from the build.

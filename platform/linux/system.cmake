@@ -1,4 +1,13 @@
 # Program folder, shell, HTTP client, local address, version, volume, power off.
 # Paths are relative to this file.
 target_sources(vokari_platform PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/alsawavevolume.h ${CMAKE_CURRENT_LIST_DIR}/alsawavevolume.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/appdir.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/curlhttpclient.h ${CMAKE_CURRENT_LIST_DIR}/curlhttpclient.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/desktopshell.h ${CMAKE_CURRENT_LIST_DIR}/desktopshell.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/logindpower.h ${CMAKE_CURRENT_LIST_DIR}/logindpower.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/services.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/systeminfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/tracedservices.h ${CMAKE_CURRENT_LIST_DIR}/tracedservices.cpp
 )
+target_link_libraries(vokari_platform PRIVATE PkgConfig::CURL PkgConfig::ALSA Qt6::DBus Qt6::Gui)

@@ -1,0 +1,128 @@
+#include "curlhttpclient.h"
+
+#include <QByteArray>
+
+#include <curl/curl.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// curl_global_init is not thread-safe and must run before any other call; a function-local
+// static runs it exactly once, whichever thread comes first.
+void initCurlOnce()
+{
+    static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
+    Q_UNUSED(init);
+}
+
+// Bytes that can never stand in a request line (controls, space, DEL, anything beyond ASCII) are
+// percent-escaped with upper-case digits; everything else, '%' and '+' included, goes out as
+// given. A properly encoded address therefore travels unchanged, and one with a raw space or
+// raw Korean in its query is still sent instead of being refused.
+QByteArray requestBytes(const QString &url)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    QByteArray result;
+    for (const char c : url.toUtf8()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7f) {
+            result.append('%');
+            result.append(hex[byte >> 4]);
+            result.append(hex[byte & 0x0f]);
+        } else {
+            result.append(c);
+        }
+    }
+    return result;
+}
+
+struct Transfer
+{
+    QByteArray body;
+    QByteArray statusLine;   // of the last response, for the error text
+};
+
+size_t collectBody(char *data, size_t size, size_t count, void *user)
+{
+    static_cast<Transfer *>(user)->body.append(data, qsizetype(size * count));
+    return size * count;
+}
+
+size_t collectStatusLine(char *data, size_t size, size_t count, void *user)
+{
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    if (line.startsWith("HTTP/")) {
+        auto *transfer = static_cast<Transfer *>(user);
+        transfer->statusLine = line;
+        transfer->body.clear();   // a redirect's own body is not the answer
+    }
+    return size * count;
+}
+
+struct EasyDeleter
+{
+    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+};
+struct ListDeleter
+{
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+CurlHttpClient::CurlHttpClient()
+{
+    initCurlOnce();
+}
+
+QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
+{
+    initCurlOnce();
+    const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    if (!curl)
+        throw FetchError(u"The HTTP client could not be started"_s);
+
+    const QByteArray address = requestBytes(url);
+    const std::unique_ptr<curl_slist, ListDeleter> headers(
+        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
+    const QByteArray userAgent = "Vokari/" VOKARI_VERSION;
+    char errorText[CURL_ERROR_SIZE] = {};
+    Transfer transfer;
+    const long timeout = timeoutMs > 0 ? timeoutMs : 0;
+
+    CURL *h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, address.constData());
+    curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_PROXY, "");   // no proxy from the environment: Indy-like, and loopback stays loopback
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeout);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent.constData());
+    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collectBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &collectStatusLine);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+
+    const CURLcode result = curl_easy_perform(h);
+    if (result != CURLE_OK) {
+        const char *text = errorText[0] ? errorText : curl_easy_strerror(result);
+        throw FetchError(QString::fromUtf8(text));
+    }
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) {
+        const QString line = QString::fromLatin1(transfer.statusLine);
+        throw FetchError(line.isEmpty() ? u"HTTP error %1"_s.arg(status) : line);
+    }
+    return QString::fromUtf8(transfer.body);
+}
