@@ -6,5 +6,7 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/settingswindowhost.h
     ${CMAKE_CURRENT_LIST_DIR}/switchhost.h
     ${CMAKE_CURRENT_LIST_DIR}/settings.h
+    ${CMAKE_CURRENT_LIST_DIR}/settingsrecord.h ${CMAKE_CURRENT_LIST_DIR}/settingsrecord.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settingsfile.h ${CMAKE_CURRENT_LIST_DIR}/settingsfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/traymenumodel.h ${CMAKE_CURRENT_LIST_DIR}/traymenumodel.cpp
 )

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "settings.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// The byte image of TSettings as "vokari.ini" holds it: 1364 bytes, little-endian, no header.
+//   int32   signed 32-bit integer
+//   bool32  written as -1 (true) or 0, read as true when not 0
+//   str[n]  one length byte (0..n), then the text in code page 949, then filler up to n + 1 bytes
+// plus alignment pads. The offsets are fixed by files already in use; settingsrecord.cpp lists them.
+inline constexpr qsizetype SettingsRecordSize = 1364;
+
+// Reads the fields of a record. Bytes past the end of a shorter record count as 0 (a short file
+// leaves what it did hold in the fields); bytes past SettingsRecordSize are ignored. A length byte
+// above its field's width is read as the width.
+TSettings decodeSettings(QByteArrayView record);
+
+// Writes the fields over image (a record read earlier; zeros when it is not SettingsRecordSize
+// long) and returns SettingsRecordSize bytes. Pads keep their bytes, and so does every field whose
+// value reads back unchanged from image: a text that decodes to the same string, a bool32 of the
+// same truth (1 stays 1). So saving what was loaded reproduces the file byte for byte. A changed
+// text is cut to its width without splitting a double-byte character, and its filler is zeroed so
+// no trace of the old text stays behind.
+QByteArray encodeSettings(const TSettings &settings, QByteArrayView image = {});
+
+// Cuts every text to what its field can hold, with unmappable characters as '?', so the record in
+// memory says exactly what the file will say. The settings window calls it after reading its boxes.
+void fitSettingsTexts(TSettings &settings);
+
+// The values a record gets when its file cannot be read; fields without a default keep theirs.
+// appDir gives the default home page, the help page that ships beside the program.
+void applySettingsDefaults(TSettings &settings, const QString &appDir);
