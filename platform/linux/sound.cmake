@@ -1,0 +1,5 @@
+# WAV sound player: libsndfile decodes, the audio output plays.
+# Paths are relative to this file.
+target_sources(vokari_platform PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/../soundplayer.h
+)
