@@ -9,4 +9,8 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/settingsrecord.h ${CMAKE_CURRENT_LIST_DIR}/settingsrecord.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settingsfile.h ${CMAKE_CURRENT_LIST_DIR}/settingsfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/traymenumodel.h ${CMAKE_CURRENT_LIST_DIR}/traymenumodel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/traymenu.h ${CMAKE_CURRENT_LIST_DIR}/traymenu.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/statustext.h ${CMAKE_CURRENT_LIST_DIR}/statustext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/singleinstance.h ${CMAKE_CURRENT_LIST_DIR}/singleinstance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vokariapp.h ${CMAKE_CURRENT_LIST_DIR}/vokariapp.cpp
 )

@@ -10,26 +10,31 @@ TrayMenuModel::TrayMenuModel(Trace &trace, QObject *parent)
 {
 }
 
+QString TrayMenuModel::add(Entry entry)
+{
+    if (entry.id.isEmpty())
+        entry.id = u"#%1"_s.arg(++m_generated);
+    Q_ASSERT(!contains(entry.id));
+    m_entries.append(entry);
+    return m_entries.last().id;
+}
+
 QString TrayMenuModel::addEntry(const QString &parentId, const QString &id, const QString &caption, bool checkable)
 {
     Entry e;
-    e.id = id.isEmpty() ? u"#%1"_s.arg(++m_generated) : id;
-    Q_ASSERT(!contains(e.id));
+    e.id = id;
     e.parentId = parentId;
     e.caption = caption;
     e.checkable = checkable;
-    m_entries.append(e);
-    return e.id;
+    return add(e);
 }
 
 QString TrayMenuModel::addSeparator(const QString &parentId)
 {
     Entry e;
-    e.id = u"#%1"_s.arg(++m_generated);
     e.parentId = parentId;
     e.separator = true;
-    m_entries.append(e);
-    return e.id;
+    return add(e);
 }
 
 bool TrayMenuModel::contains(const QString &id) const

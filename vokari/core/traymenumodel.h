@@ -32,6 +32,7 @@ public:
     // Building (no trace): entries appear in the order they are added, under parentId.
     QString addEntry(const QString &parentId, const QString &id, const QString &caption, bool checkable = false);
     QString addSeparator(const QString &parentId);
+    QString add(Entry entry);                           // with its initial state; empty id: generated
 
     bool contains(const QString &id) const;
     const Entry &entry(const QString &id) const;        // asserts the entry exists

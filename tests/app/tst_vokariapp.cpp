@@ -1,0 +1,194 @@
+#include "dialogs.h"
+#include "fakeclock.h"
+#include "fakehttpclient.h"
+#include "fakenotifier.h"
+#include "fakepower.h"
+#include "fakeshell.h"
+#include "fakesoundplayer.h"
+#include "fakevoice.h"
+#include "fakewavevolume.h"
+#include "services.h"
+#include "settingsfile.h"
+#include "tempappdir.h"
+#include "trace.h"
+#include "tracereader.h"
+#include "traymenu.h"
+#include "traymenumodel.h"
+#include "vokariapp.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString defaultsMessage =
+    u"환경설정을 가져올 수 없어서 기본적인 설정으로 시작합니다.\r환경설정을 다시 해 주세요!"_s;
+
+// One start of the program's logic against fakes, in a given program folder.
+struct Run
+{
+    explicit Run(const TempAppDir &dir, bool volumeSupported = true)
+        : trace(reader.path())
+        , dialogs(trace, true)
+        , menu(trace)
+    {
+        volume = new FakeWaveVolume(0x80008000u, volumeSupported);
+        services.shell = std::make_unique<FakeShell>();
+        services.http = std::make_unique<FakeHttpClient>();
+        services.volume.reset(volume);
+        services.power = std::make_unique<FakePower>();
+        buildTrayMenu(menu);
+        app = std::make_unique<VokariApp>(VokariApp::Environment{trace, clock, dialogs, services, voice, sounds,
+                                                                 notifier, menu, dir.path(), u"10.0.0.7"_s});
+    }
+
+    TraceReader reader;
+    Trace trace;
+    AnsweringDialogs dialogs;
+    FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3))};
+    SystemServices services;
+    FakeWaveVolume *volume;
+    FakeVoice voice;
+    FakeSoundPlayer sounds;
+    FakeNotifier notifier;
+    TrayMenuModel menu;
+    std::unique_ptr<VokariApp> app;
+};
+
+TSettings stored(const TempAppDir &dir)
+{
+    Trace trace;
+    AnsweringDialogs dialogs(trace, true);
+    return SettingsFile(dir.path(), dialogs).load();
+}
+
+void store(const TempAppDir &dir, const TSettings &s)
+{
+    Trace trace;
+    AnsweringDialogs dialogs(trace, true);
+    QVERIFY(SettingsFile(dir.path(), dialogs).save(s));
+}
+
+} // namespace
+
+class TestVokariApp : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstStartWritesEverythingOffAndSecondStartIsQuiet()
+    {
+        TempAppDir dir;
+        {
+            Run run(dir);
+            run.app->FormCreate();
+            QCOMPARE(run.reader.texts(u"message"_s), QStringList{defaultsMessage});
+            QCOMPARE(run.notifier.log(), QStringList{u"Vokari V2.0: 사용하는 기능이 없습니다! (10000 ms)"_s});
+            QCOMPARE(run.voice.log(), (QStringList{u"purge"_s, u"speak  "_s}));
+            QVERIFY(run.menu.entry(u"pmUserDisableAll"_s).checked);
+            QVERIFY(!run.menu.entry(u"pmDoActionNow"_s).enabled);
+        }
+        QVERIFY(dir.exists(u"vokari.ini"_s));
+        const TSettings s = stored(dir);
+        QVERIFY(!s.timeAnnouncement && !s.sponsorSignal && !s.serverMode && !s.shutdownScheduled);
+        QCOMPARE(s.userFunction, 1);
+
+        Run second(dir);
+        second.app->FormCreate();
+        QVERIFY(second.reader.texts(u"message"_s).isEmpty());
+    }
+
+    void restoredFeaturesAndGreeting()
+    {
+        TempAppDir dir;
+        TSettings s;
+        s.language = 1;
+        s.startWithFunctions = true;
+        s.greetingAtStart = true;
+        s.saveEvents = true;
+        s.timeAnnouncement = true;
+        s.timeEveryMinutes = 10;
+        s.shutdownScheduled = true;
+        s.shutdownAmPm = 2;
+        s.shutdownHour = 11;
+        s.shutdownMinute = 5;
+        s.assistantName = u"사랑"_s;
+        store(dir, s);
+
+        Run run(dir);
+        run.app->FormCreate();
+        QVERIFY(run.menu.entry(u"pmTimeOnOff"_s).checked);
+        QVERIFY(run.menu.entry(u"pmShutdownOnOff"_s).checked);
+        QCOMPARE(run.app->vocativeName(), u"사랑아"_s);
+        QCOMPARE(run.notifier.balloons().last().text,
+                 u"10분마다 시간을 알려드립니다.\r오후 11시 5분에 컴퓨터를 자동으로 끄겠습니다."_s);
+        QCOMPARE(run.voice.log(), (QStringList{u"purge"_s, u"speak  "_s, u"speak 보카리를 시작합니다."_s}));
+        QVERIFY(!dir.exists(u"events.lst"_s));   // the greeting is never logged
+    }
+
+    void volumeWithoutControlIsReportedAndStartGoesOn()
+    {
+        TempAppDir dir;
+        Run run(dir, false);
+        run.app->FormCreate();
+        QCOMPARE(run.reader.texts(u"message"_s).first(), u"이 시스템은 볼륨 조절 기능을 지원하지 않습니다!"_s);
+        QCOMPARE(run.app->savedWaveVolume(), 0u);
+
+        TempAppDir other;
+        Run supported(other);
+        supported.app->FormCreate();
+        QCOMPARE(supported.app->savedWaveVolume(), 0x80008000u);
+    }
+
+    void trayFlipIsSavedAtOnce()
+    {
+        TempAppDir dir;
+        Run run(dir);
+        run.app->FormCreate();
+        run.notifier.clear();
+        run.menu.trigger(u"pmTimeOnOff"_s);
+        QVERIFY(stored(dir).timeAnnouncement);
+        QVERIFY(run.menu.entry(u"pmTimeOnOff"_s).checked);
+        QCOMPARE(run.notifier.balloons().size(), 1);
+    }
+
+    void disableAllSwitchesOffSavesAndSaysSo()
+    {
+        TempAppDir dir;
+        TSettings s;
+        s.language = 1;
+        s.startWithFunctions = true;
+        s.timeAnnouncement = s.sponsorSignal = s.appMessageMode = s.relayMode = s.shutdownScheduled = true;
+        s.timeEveryMinutes = 5;
+        store(dir, s);
+
+        Run run(dir);
+        run.app->FormCreate();
+        run.notifier.clear();
+        run.menu.trigger(u"pmDisableAllFunctions"_s);
+        QCOMPARE(run.notifier.log(), QStringList{u"Vokari V2.0: Vokari의 모든 기능이 꺼졌습니다. (10000 ms)"_s});
+        const TSettings after = stored(dir);
+        QVERIFY(!after.timeAnnouncement && !after.sponsorSignal && !after.appMessageMode && !after.relayMode
+                && !after.shutdownScheduled);
+        for (const char16_t *id : {u"pmTimeOnOff", u"pmSponserOnOff", u"pmAppMessageOnOff", u"pmTossOnOff",
+                                   u"pmShutdownOnOff"})
+            QVERIFY2(!run.menu.entry(QString::fromUtf16(id)).checked, qPrintable(QString::fromUtf16(id)));
+    }
+
+    void terminateSavesAndAsksToQuit()
+    {
+        TempAppDir dir;
+        Run run(dir);
+        run.app->FormCreate();
+        run.app->settings().timeEveryMinutes = 42;
+        bool quit = false;
+        QObject::connect(run.app.get(), &VokariApp::quitRequested, run.app.get(), [&] { quit = true; });
+        run.menu.trigger(u"pmTerminate"_s);
+        QVERIFY(quit);
+        QCOMPARE(stored(dir).timeEveryMinutes, 42);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVokariApp)
+#include "tst_vokariapp.moc"

@@ -1,0 +1,226 @@
+#include "vokariapp.h"
+
+#include "clock.h"
+#include "dialogs.h"
+#include "eventlog.h"
+#include "hangle.h"
+#include "notifier.h"
+#include "poweroffschedule.h"
+#include "services.h"
+#include "settingsfile.h"
+#include "shell.h"
+#include "soundplayer.h"
+#include "speech.h"
+#include "statustext.h"
+#include "systeminfo.h"
+#include "timesignal.h"
+#include "trace.h"
+#include "traymenu.h"
+#include "traymenumodel.h"
+#include "voice.h"
+#include "wavevolume.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString balloonTitle = u"Vokari V2.0"_s;
+}
+
+VokariApp::VokariApp(const Environment &env, QObject *parent)
+    : QObject(parent)
+    , m_env(env)
+{
+    m_settingsFile = std::make_unique<SettingsFile>(m_env.appDir, m_env.dialogs);
+    m_eventLog = std::make_unique<EventLog>(m_env.appDir, m_env.clock);
+    m_speech = std::make_unique<Speech>(m_env.voice, m_settings, *m_eventLog, m_env.notifier, m_env.menu,
+                                        *m_env.services.shell);
+    m_timeSignal = std::make_unique<TimeSignal>(m_settings, m_env.clock, *m_speech, m_env.sounds, m_env.menu,
+                                                *this, m_env.appDir);
+    m_powerOff = std::make_unique<PowerOffSchedule>(m_settings, m_env.clock, *m_env.services.power, m_env.menu,
+                                                    *this);
+    connect(m_speech.get(), &Speech::voiceSettingsRequested, this, &VokariApp::voiceSettingsRequested);
+    connect(&m_env.menu, &TrayMenuModel::triggered, this, &VokariApp::dispatch);
+}
+
+VokariApp::~VokariApp() = default;
+
+void VokariApp::FormCreate()
+{
+    // Nothing runs before the features are restored or switched off below: every timer starts
+    // disabled in its owner.
+    WaveVolume &volume = *m_env.services.volume;
+    if (volume.supported())
+        m_savedWaveVolume = volume.get();
+    else
+        m_env.dialogs.message(u"이 시스템은 볼륨 조절 기능을 지원하지 않습니다!"_s);
+
+    VersionInfo = versionRecord(::fileVersion());
+
+    m_settings = m_settingsFile->load();
+    rebuildVocative();
+
+    if (m_settings.startWithFunctions) {
+        m_timeSignal->applyTimeSwitch();
+        m_timeSignal->applySponsorSwitch();
+        m_env.menu.setChecked(u"pmAppMessageOnOff"_s, m_settings.appMessageMode);
+        m_env.menu.setChecked(u"pmTossOnOff"_s, m_settings.relayMode);
+        m_env.menu.setChecked(u"pmClipboardTTS"_s, m_settings.clipboardTTS);
+        m_powerOff->applyPowerOffSwitch();
+    } else {
+        switchOffEverything(false);
+    }
+
+    showStatusBalloon();
+
+    // Straight to the voice: the greeting is not an event worth logging.
+    m_env.voice.purge();
+    m_env.voice.speak(u" "_s);
+    if (m_settings.greetingAtStart)
+        m_env.voice.speak(u"보카리를 시작합니다."_s);
+}
+
+QString VokariApp::fileVersion() const
+{
+    return ::fileVersion();
+}
+
+void VokariApp::rebuildVocative()
+{
+    m_vocativeName = vocative(m_settings.assistantName);
+}
+
+bool VokariApp::saveSettings()
+{
+    if (m_settingsFile->save(m_settings))
+        return true;
+    m_env.dialogs.message(m_settingsFile->errorString(), u"Vokari"_s, Dialogs::Icon::Error);
+    return false;
+}
+
+void VokariApp::showStatusBalloon()
+{
+    m_env.notifier.balloon(balloonTitle, buildStatusText(m_settings, m_userFunctionNote));
+}
+
+void VokariApp::switchOffEverything(bool keepNetworkReceive)
+{
+    m_timeSignal->switchOff();
+
+    m_userFunctionNote.clear();
+    m_env.menu.setCaption(u"pmStartStopUserFunction"_s, u"<사용자 기능 쓰지 않음>"_s);
+    m_env.menu.setEnabled(u"pmStartStopUserFunction"_s, false);
+    m_env.menu.setCaption(u"pmDoActionNow"_s, u"<환경설정>에서 선택하세요."_s);
+    m_env.menu.setEnabled(u"pmDoActionNow"_s, false);
+    m_env.menu.setChecked(u"pmUserDisableAll"_s, true);
+    m_settings.userFunction = 1;
+
+    m_env.menu.setChecked(u"pmClipboardTTS"_s, false);
+    m_settings.clipboardTTS = false;
+    m_env.menu.setChecked(u"pmAppMessageOnOff"_s, false);
+    m_settings.appMessageMode = false;
+    if (!keepNetworkReceive) {
+        m_env.menu.setChecked(u"pmServerOnOff"_s, false);
+        m_settings.serverMode = false;
+    }
+    m_env.menu.setChecked(u"pmTossOnOff"_s, false);
+    m_settings.relayMode = false;
+
+    m_powerOff->switchOff();
+    saveSettings();
+}
+
+void VokariApp::pmDisableAllFunctionsClick()
+{
+    switchOffEverything(false);
+    m_env.notifier.balloon(balloonTitle, u"Vokari의 모든 기능이 꺼졌습니다."_s);
+}
+
+void VokariApp::pmHomepageClick()
+{
+    m_env.services.shell->open(m_settings.homepageURL);
+}
+
+void VokariApp::pmConfigClick()
+{
+    m_timeSignal->pauseSponsorSignal();
+    m_env.sounds.stop();
+    emit configWindowRequested();
+}
+
+void VokariApp::pmTerminateClick()
+{
+    m_env.sounds.stop();
+    saveSettings();
+    emit quitRequested();
+}
+
+void VokariApp::writeLists()
+{
+    // The user-function lists join here as their features arrive.
+}
+
+void VokariApp::settingsSaved()
+{
+    rebuildVocative();
+    m_timeSignal->applyTimeSwitch();
+    m_timeSignal->applySponsorSwitch();
+    m_env.menu.setChecked(u"pmAppMessageOnOff"_s, m_settings.appMessageMode);
+    m_env.menu.setChecked(u"pmTossOnOff"_s, m_settings.relayMode);
+    m_env.menu.setChecked(u"pmClipboardTTS"_s, m_settings.clipboardTTS);
+    m_powerOff->applyPowerOffSwitch();
+    showStatusBalloon();
+}
+
+void VokariApp::previewTime(int languageChoice)
+{
+    m_timeSignal->sbtnPreviewTimeClick(languageChoice);
+}
+
+void VokariApp::previewSponsor(const QString &sponsorName)
+{
+    m_timeSignal->sbtnPreviewSponserClick(sponsorName);
+}
+
+void VokariApp::showEventsList()
+{
+    m_speech->sbtnShowEventsListClick();
+}
+
+void VokariApp::openVoiceSettings()
+{
+    emit voiceSettingsRequested();
+}
+
+void VokariApp::sendMessageOverNet()
+{
+    // TODO(lead): wire to the relay once messaging lands.
+}
+
+void VokariApp::dispatch(const QString &id)
+{
+    if (id == u"pmTimeOnOff")
+        m_timeSignal->pmTimeOnOffClick();
+    else if (id == u"pmSponserOnOff")
+        m_timeSignal->pmSponserOnOffClick();
+    else if (id == u"pmShutdownOnOff")
+        m_powerOff->pmShutdownOnOffClick();
+    else if (id == u"pmDisableAllFunctions")
+        pmDisableAllFunctionsClick();
+    else if (id == u"pmStopSaying")
+        m_speech->pmStopSayingClick();
+    else if (id == u"pmOpenControlPanelApplet")
+        m_speech->pmOpenControlPanelAppletClick();
+    else if (id == u"pmEventsList")
+        m_speech->pmEventsListClick();
+    else if (id == u"pmConfig")
+        pmConfigClick();
+    else if (id == u"pmHomepage")
+        pmHomepageClick();
+    else if (id == u"pmTerminate")
+        pmTerminateClick();
+    else {
+        for (const VoiceCommandSample &sample : voiceCommandSamples())
+            if (sample.id == id && !sample.url.isEmpty())
+                m_env.services.shell->open(sample.url);
+    }
+}

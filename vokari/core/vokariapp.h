@@ -1,0 +1,111 @@
+#pragma once
+
+#include "settings.h"
+#include "settingswindowhost.h"
+#include "switchhost.h"
+#include "tavrin.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class Clock;
+class Dialogs;
+class EventLog;
+class Notifier;
+class PowerOffSchedule;
+class SettingsFile;
+class SoundPlayer;
+class Speech;
+class TimeSignal;
+class Trace;
+class TrayMenuModel;
+class Voice;
+struct SystemServices;
+
+// Vokari's logic as one object: the process-wide values, the settings record and every feature,
+// the start-up sequence, the switches and the status balloon. The windows are views around it:
+// they call its handlers and it asks them for what only a window can do through signals.
+class VokariApp : public QObject, public SwitchHost, public SettingsWindowHost
+{
+    Q_OBJECT
+
+public:
+    struct Environment
+    {
+        Trace &trace;
+        const Clock &clock;
+        Dialogs &dialogs;
+        SystemServices &services;
+        Voice &voice;               // SpVoice1
+        SoundPlayer &sounds;
+        Notifier &notifier;
+        TrayMenuModel &menu;        // already built
+        QString appDir;
+        QString localIP;
+    };
+
+    explicit VokariApp(const Environment &env, QObject *parent = nullptr);
+    ~VokariApp() override;
+
+    // The start-up sequence, from the volume check to the greeting.
+    void FormCreate();
+
+    // Process-wide values.
+    QString appDir() const { return m_env.appDir; }
+    const TVersionInformation &versionInfo() const { return VersionInfo; }
+    QString vocativeName() const { return m_vocativeName; }
+    quint32 savedWaveVolume() const { return m_savedWaveVolume; }
+    QString userFunctionNote() const { return m_userFunctionNote; }
+
+    Speech &speech() const { return *m_speech; }
+    TimeSignal &timeSignal() const { return *m_timeSignal; }
+    PowerOffSchedule &powerOff() const { return *m_powerOff; }
+
+    // Switches and status.
+    void showStatusBalloon() override;
+    void switchOffEverything(bool keepNetworkReceive);
+    void pmDisableAllFunctionsClick();
+    void pmHomepageClick();
+
+    // "환경설정": rest what pauses while the window is open, then the window shows itself.
+    void pmConfigClick();
+    // "Vokari 종료": stop playback, save, end the program.
+    void pmTerminateClick();
+
+    // SwitchHost and SettingsWindowHost.
+    bool saveSettings() override;
+    TSettings &settings() override { return m_settings; }
+    QString localIP() const override { return m_env.localIP; }
+    QString fileVersion() const override;
+    void writeLists() override;
+    void settingsSaved() override;
+    void previewTime(int languageChoice) override;
+    void previewSponsor(const QString &sponsorName) override;
+    void showEventsList() override;
+    void openVoiceSettings() override;
+    void sendMessageOverNet() override;
+
+signals:
+    void configWindowRequested();     // show the settings window with the settings copied in
+    void voiceSettingsRequested();
+    void quitRequested();
+
+private:
+    void dispatch(const QString &entryId);
+    void rebuildVocative();
+
+    Environment m_env;
+    TSettings m_settings;
+    std::unique_ptr<SettingsFile> m_settingsFile;
+    std::unique_ptr<EventLog> m_eventLog;
+    std::unique_ptr<Speech> m_speech;
+    std::unique_ptr<TimeSignal> m_timeSignal;
+    std::unique_ptr<PowerOffSchedule> m_powerOff;
+
+    TVersionInformation VersionInfo;
+    QString m_vocativeName;
+    quint32 m_savedWaveVolume = 0;
+    QString m_userFunctionNote;
+};

@@ -1,0 +1,126 @@
+#include "trayicon.h"
+
+#include "trace.h"
+#include "traymenumodel.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QIcon>
+#include <QMenu>
+#include <QSystemTrayIcon>
+
+#include <cstdio>
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+TrayIcon::TrayIcon(TrayMenuModel &model, Trace &trace, bool printToStdout, QObject *parent)
+    : QObject(parent)
+    , m_model(model)
+    , m_trace(trace)
+    , m_print(printToStdout)
+{
+    m_icon = new QSystemTrayIcon(QIcon(u":/icons/vokari.png"_s), this);
+    m_icon->setObjectName(u"CoolTrayIcon1"_s);
+    m_menu = new QMenu;
+    m_menu->setObjectName(u"pmTrayIcon"_s);
+    m_icon->setContextMenu(m_menu);
+    rebuild();
+    connect(&m_model, &TrayMenuModel::entryChanged, this, &TrayIcon::entryChanged);
+    connect(m_icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) { activated(int(reason)); });
+}
+
+TrayIcon::~TrayIcon()
+{
+    delete m_menu;
+}
+
+QMenu *TrayIcon::menu() const
+{
+    return m_menu;
+}
+
+void TrayIcon::show()
+{
+    m_icon->show();
+}
+
+void TrayIcon::rebuild()
+{
+    m_actions.clear();
+    QHash<QString, QMenu *> menus{{QString(), m_menu}};
+    // Entries come parent before child, in menu order.
+    const std::function<void(const QString &, QMenu *)> fill = [&](const QString &parentId, QMenu *menu) {
+        for (const TrayMenuModel::Entry &e : m_model.children(parentId)) {
+            if (e.separator) {
+                menu->addSeparator();
+                continue;
+            }
+            if (!m_model.children(e.id).isEmpty()) {
+                QMenu *sub = menu->addMenu(e.caption);
+                sub->setObjectName(e.id);
+                m_submenus.insert(e.id, sub);
+                QAction *action = sub->menuAction();
+                action->setObjectName(e.id);
+                m_actions.insert(e.id, action);
+                applyEntry(action, e.id);
+                fill(e.id, sub);
+                continue;
+            }
+            QAction *action = menu->addAction(e.caption);
+            action->setObjectName(e.id);
+            action->setCheckable(e.checkable);
+            m_actions.insert(e.id, action);
+            applyEntry(action, e.id);
+            const QString id = e.id;
+            connect(action, &QAction::triggered, this, [this, id] { m_model.trigger(id); });
+        }
+    };
+    fill(QString(), m_menu);
+}
+
+void TrayIcon::applyEntry(QAction *action, const QString &id)
+{
+    const TrayMenuModel::Entry &e = m_model.entry(id);
+    action->setText(e.caption);
+    action->setChecked(e.checked);
+    action->setEnabled(e.enabled);
+    action->setVisible(e.visible);
+    QFont font = action->font();
+    font.setBold(e.isDefault);
+    action->setFont(font);
+    QMenu *owner = e.parentId.isEmpty() ? m_menu : m_submenus.value(e.parentId);
+    if (owner && e.isDefault)
+        owner->setDefaultAction(action);
+    else if (owner && owner->defaultAction() == action)
+        owner->setDefaultAction(nullptr);
+}
+
+void TrayIcon::entryChanged(const QString &id)
+{
+    if (QAction *action = m_actions.value(id))
+        applyEntry(action, id);
+}
+
+void TrayIcon::activated(int reason)
+{
+    // The menu opens on the left button as well as the right one.
+    if (reason == QSystemTrayIcon::Trigger)
+        m_menu->popup(QCursor::pos());
+}
+
+void TrayIcon::balloon(const QString &title, const QString &text, int timeoutMs)
+{
+    const QString shownTitle = title.left(63);
+    const QString shownText = text.left(255);
+    m_trace.write(u"balloon"_s, {{u"title"_s, shownTitle}, {u"text"_s, shownText}});
+    if (m_print) {
+        QString printable = shownText;
+        printable.replace(u'\r', u'\n');
+        std::printf("[%s] %s\n", qPrintable(shownTitle), qPrintable(printable));
+        std::fflush(stdout);
+    }
+    if (QSystemTrayIcon::isSystemTrayAvailable() && m_icon->isVisible())
+        m_icon->showMessage(shownTitle, shownText, QSystemTrayIcon::Information, timeoutMs);
+}

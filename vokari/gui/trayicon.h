@@ -1,0 +1,43 @@
+#pragma once
+
+#include "notifier.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+class Trace;
+class TrayMenuModel;
+
+// `CoolTrayIcon1`: the tray icon whose menu mirrors the TrayMenuModel. The menu opens on the left
+// button too. Balloons go to the tray (title at most 63, text at most 255 characters) and are
+// traced; without a tray host, or headless, they are printed instead.
+class TrayIcon : public QObject, public Notifier
+{
+    Q_OBJECT
+
+public:
+    TrayIcon(TrayMenuModel &model, Trace &trace, bool printToStdout, QObject *parent = nullptr);
+    ~TrayIcon() override;
+
+    void show();
+    void balloon(const QString &title, const QString &text, int timeoutMs) override;
+    QMenu *menu() const;   // `pmTrayIcon`
+
+private:
+    void rebuild();
+    void entryChanged(const QString &id);
+    void applyEntry(QAction *action, const QString &id);
+    void activated(int reason);
+
+    TrayMenuModel &m_model;
+    Trace &m_trace;
+    bool m_print;
+    QSystemTrayIcon *m_icon = nullptr;
+    QMenu *m_menu = nullptr;
+    QHash<QString, QAction *> m_actions;
+    QHash<QString, QMenu *> m_submenus;
+};
