@@ -1,0 +1,138 @@
+#include "eventlog.h"
+#include "fakeclock.h"
+#include "tempappdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QLocale Korean(QLocale::Korean, QLocale::SouthKorea);
+
+// One entry as the log writes it for 2024-03-05 09:07:03 in the Korean locale; say holds the
+// element's content already in code page 949.
+QByteArray entry(const QByteArray &say)
+{
+    return "<date>24. 3. 5.</date><time>\xBF\xC0\xC0\xFC 9\xBD\xC3 7\xBA\xD0 3\xC3\xCA</time><say>" + say
+           + "</say><timestamp>20240305090703</timestamp>\r\n";
+}
+
+} // namespace
+
+class TestEventLog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void entriesAreAppendedInCp949()
+    {
+        TempAppDir app;
+        FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+        EventLog log(app.path(), clock, Korean);
+        QCOMPARE(log.path(), app.file(u"events.lst"_s));
+
+        log.log(u"안녕"_s);
+        log.log(u"x"_s);
+        QCOMPARE(app.read(u"events.lst"_s), entry("\xBE\xC8\xB3\xE7") + entry("x"));
+    }
+
+    void sayElementKeepsTextAsGiven_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("say");
+        QTest::newRow("markup kept, not escaped")
+            << u"<silence msec=\"2000\"/>a & b"_s << QByteArray("<silence msec=\"2000\"/>a & b");
+        QTest::newRow("line break spans two physical lines") << u"one\r\ntwo"_s << QByteArray("one\r\ntwo");
+        QTest::newRow("blanks around the text kept") << u"  x\t "_s << QByteArray("  x\t ");
+        QTest::newRow("syllables only the Windows table holds") << u"똠뷁"_s << QByteArray("\x8C\x63\x94\xEE");
+        QTest::newRow("character outside the code page") << u"a😀b"_s << QByteArray("a?b");
+    }
+
+    void sayElementKeepsTextAsGiven()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, say);
+        TempAppDir app;
+        FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+        EventLog(app.path(), clock, Korean).log(text);
+        QCOMPARE(app.read(u"events.lst"_s), entry(say));
+    }
+
+    void blankTextIsNotLogged_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("spaces") << u"   "_s;
+        QTest::newRow("line breaks and tabs") << u"\r\n\t\n"_s;
+        QTest::newRow("control characters") << u"\x01 \x1f\x7f"_s;
+        QTest::newRow("ideographic space") << u"\u3000"_s;
+    }
+
+    void blankTextIsNotLogged()
+    {
+        QFETCH(QString, text);
+        TempAppDir app;
+        FakeClock clock;
+        EventLog(app.path(), clock, Korean).log(text);
+        QVERIFY(!app.exists(u"events.lst"_s));
+    }
+
+    void entriesUseTheUsersRegionalFormats()
+    {
+        TempAppDir app;
+        FakeClock clock(QDateTime(QDate(2024, 12, 31), QTime(23, 5, 9)));
+        const QLocale us(QLocale::English, QLocale::UnitedStates);
+        EventLog(app.path(), clock, us).log(u"x"_s);
+        // The regional long time, without the time zone Qt would append.
+        QCOMPARE(app.read(u"events.lst"_s),
+                 QByteArray("<date>12/31/24</date><time>11:05:09 PM</time><say>x</say>"
+                            "<timestamp>20241231230509</timestamp>\r\n"));
+    }
+
+    void writeFailuresAreSwallowed_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::newRow("folder missing") << u"missing"_s;
+        QTest::newRow("log name taken by a folder") << u"folder"_s;
+        QTest::newRow("disk full") << u"full"_s;
+        QTest::newRow("read-only file") << u"readonly"_s;
+    }
+
+    void writeFailuresAreSwallowed()
+    {
+        QFETCH(QString, failure);
+        TempAppDir app;
+        QString appDir = app.path();
+        if (failure == u"missing")
+            appDir = app.file(u"gone"_s);
+        else if (failure == u"folder")
+            QVERIFY(QDir(app.path()).mkdir(u"events.lst"_s));
+        else if (failure == u"full") {
+            QVERIFY(QFile::link(u"/dev/full"_s, app.file(u"events.lst"_s)));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Cannot call seek on a sequential device"_s));
+        }
+        else if (failure == u"readonly") {
+            if (geteuid() == 0)
+                QSKIP("root writes to read-only files");
+            app.write(u"events.lst"_s, "old\r\n");
+            QVERIFY(QFile::setPermissions(app.file(u"events.lst"_s), QFileDevice::ReadOwner));
+        }
+
+        FakeClock clock;
+        EventLog log(appDir, clock, Korean);
+        log.log(u"lost"_s);   // returns quietly
+        QVERIFY(!QFileInfo::exists(app.file(u"gone"_s)));
+        if (failure == u"readonly")
+            QCOMPARE(app.read(u"events.lst"_s), QByteArray("old\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEventLog)
+#include "tst_eventlog.moc"
