@@ -1,4 +1,13 @@
-# messaging
+# messaging: wire formats, the receivers, the message server, relay
 # Paths are relative to this file.
 target_sources(vokari_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/appchannelserver.h ${CMAKE_CURRENT_LIST_DIR}/appchannelserver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/clipboard.h
+    ${CMAKE_CURRENT_LIST_DIR}/commandrunner.h
+    ${CMAKE_CURRENT_LIST_DIR}/messageserver.h ${CMAKE_CURRENT_LIST_DIR}/messageserver.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/messagingcontrols.h
+    ${CMAKE_CURRENT_LIST_DIR}/relay.h ${CMAKE_CURRENT_LIST_DIR}/relay.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/relaydialogs.h
+    ${CMAKE_CURRENT_LIST_DIR}/wireformat.h ${CMAKE_CURRENT_LIST_DIR}/wireformat.cpp
 )
+target_link_libraries(vokari_core PRIVATE PkgConfig::HTTPLIB)

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QString>
+#include <QStringView>
+
+// What travels on the message channels and how a receiver finds its parts.
+
+// A request path carries at most one useful item, between one of these marker pairs.
+enum class MarkerPair {
+    Command,        // "vokaricommand=" … "=vokaricommand"
+    VoiceCommand,   // "vokarivoice=" … "=vokarivoice"
+    Message,        // "vokari=" … "=vokari"
+};
+
+// Trimming as Vokari's channels and settings understand it: blanks and control characters (up to
+// U+0020) at both ends. Other white space, such as the ideographic space, is text.
+QString trimBlanks(QStringView text);
+
+// "http://address:port/vokari=text=vokari", before encoding. Address and port are trimmed, the
+// text is not.
+QString buildMessageUrl(const QString &address, const QString &port, const QString &text);
+
+// The URL as it goes on the request line. Everything after the first '?' is the query; without a
+// '?', everything from the first '#' on is a fragment and is dropped. Characters up to U+0020, from
+// U+0080 on, and * < > # % " { } | \ ^ [ ] ` + become percent-escapes of their UTF-8 bytes with
+// upper-case hex digits; everything else (letters, digits, '=', '/', ':' …) stays as it is.
+// The query is escaped by the same rule, so the request line never carries raw spaces or bytes
+// above 127.
+QString encodeUrl(QStringView url);
+
+// The part of a request target before its first '?', percent-decoded and read as UTF-8. '+' stays
+// '+', and a '%' not followed by two hex digits stays as it is.
+QString decodeRequestPath(QByteArrayView target);
+
+// The content between the first opening and the first closing marker of the pair; empty when
+// either is missing or the closing marker starts before the opening one ends. Voice commands lose
+// every space (U+0020); the other contents are kept as they are, untrimmed.
+QString extractMarked(QStringView path, MarkerPair pair);
+
+// The text inside "<vokari>" … "</vokari>" on the clipboard; empty without the wrapper.
+QString extractClipboardWrapper(QStringView text);
+
+// Replaces every "<cmd>time</cmd>" by the Korean time with 오전/오후 and every "<cmd>today</cmd>" by
+// the Korean date, both of the moment now. Only these two exact spellings are elements; anything
+// else, "<cmd>weather</cmd>" or "<CMD>time</CMD>" among it, is left for the voice.
+QString ExpandInlineCommands(const QString &text, const QDateTime &now);
