@@ -27,4 +27,7 @@ public:
     virtual void previewSponsor(const QString &sponsorName) = 0;
     virtual void showEventsList() = 0;   // the viewer with the log
     virtual void openVoiceSettings() = 0;
+    // "시험하기" beside the relay target: ask for one line and relay it to the target now shown in
+    // the window's boxes, saved or not.
+    virtual void sendMessageOverNet() = 0;
 };

@@ -1,4 +1,16 @@
 # gui
 # Paths are relative to this file.
 target_sources(vokari_gui PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/muSAPI.h ${CMAKE_CURRENT_LIST_DIR}/muSAPI.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/settingscontrols.h ${CMAKE_CURRENT_LIST_DIR}/settingscontrols.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bottomstrip.h ${CMAKE_CURRENT_LIST_DIR}/bottomstrip.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pagegeneral.h ${CMAKE_CURRENT_LIST_DIR}/pagegeneral.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pagetime.h ${CMAKE_CURRENT_LIST_DIR}/pagetime.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pagesentences.h ${CMAKE_CURRENT_LIST_DIR}/pagesentences.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pageschedule.h ${CMAKE_CURRENT_LIST_DIR}/pageschedule.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pagemp3ment.h ${CMAKE_CURRENT_LIST_DIR}/pagemp3ment.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pagerss.h ${CMAKE_CURRENT_LIST_DIR}/pagerss.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pagenetwork.h ${CMAKE_CURRENT_LIST_DIR}/pagenetwork.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pagespecial.h ${CMAKE_CURRENT_LIST_DIR}/pagespecial.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pagevoicecommand.h ${CMAKE_CURRENT_LIST_DIR}/pagevoicecommand.cpp
 )

@@ -1,0 +1,90 @@
+#include "settingscontrols.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QToolButton>
+
+void selectChoice(QComboBox *box, qint32 choice)
+{
+    box->setCurrentIndex(choice >= 1 && choice <= box->count() ? choice - 1 : -1);
+}
+
+qint32 choiceOf(const QComboBox *box)
+{
+    return box->currentIndex() + 1;
+}
+
+QString trimmedText(const QString &text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin).unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text.at(end - 1).unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin);
+}
+
+QString trimmedText(const QLineEdit *edit)
+{
+    return trimmedText(edit->text());
+}
+
+QCheckBox *createCheckBox(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *box = new QCheckBox(caption, parent);
+    box->setObjectName(name);
+    return box;
+}
+
+QComboBox *createDropDown(const QString &name, const QStringList &items, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->addItems(items);
+    return box;
+}
+
+QLineEdit *createEdit(const QString &name, int maxLength, QWidget *parent)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    return edit;
+}
+
+QSpinBox *createUpDown(const QString &name, const QString &editName, int minimum, int maximum, int step,
+                       QWidget *parent)
+{
+    auto *box = new QSpinBox(parent);
+    box->setObjectName(name);
+    box->setRange(minimum, maximum);
+    box->setSingleStep(step);
+    box->setAlignment(Qt::AlignRight);
+    if (QLineEdit *edit = box->findChild<QLineEdit *>())
+        edit->setObjectName(editName);
+    return box;
+}
+
+QToolButton *createSpeedButton(const QString &name, const QString &caption, const QString &hint, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(false);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+QLabel *createLabel(const QString &text, QWidget *parent)
+{
+    // Captions such as "<음성 명령> 기능은 …" would otherwise be taken for markup and vanish.
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}

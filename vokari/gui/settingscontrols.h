@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSpinBox;
+class QToolButton;
+class QWidget;
+
+// Building blocks of the settings pages and the rules for copying values between them and the
+// settings record, so every page treats drop-downs, counters and texts the same way.
+
+// Drop-downs store the 1-based position of their item, 0 for none. A value outside the list
+// leaves the drop-down without a selection rather than guessing an item.
+void selectChoice(QComboBox *box, qint32 choice);
+qint32 choiceOf(const QComboBox *box);
+
+// Text as the record takes it: without leading and trailing blanks and control characters
+// (everything up to U+0020). Other white space, such as the ideographic space, is text.
+QString trimmedText(const QString &text);
+QString trimmedText(const QLineEdit *edit);
+
+QCheckBox *createCheckBox(const QString &name, const QString &caption, QWidget *parent);
+QComboBox *createDropDown(const QString &name, const QStringList &items, QWidget *parent);
+// maxLength 0 leaves typing unlimited.
+QLineEdit *createEdit(const QString &name, int maxLength, QWidget *parent);
+// A counter with its edit box: the spin box carries the up-down's name, its line edit the edit's.
+// Values set from the record are clamped into [minimum, maximum].
+QSpinBox *createUpDown(const QString &name, const QString &editName, int minimum, int maximum, int step,
+                       QWidget *parent);
+QToolButton *createSpeedButton(const QString &name, const QString &caption, const QString &hint, QWidget *parent);
+QLabel *createLabel(const QString &text, QWidget *parent);
