@@ -1,12 +1,13 @@
 #pragma once
 
+#include "httpclient.h"
+#include "power.h"
+#include "shell.h"
+#include "wavevolume.h"
+
 #include <memory>
 
-class HttpClient;
-class Power;
-class Shell;
 class Trace;
-class WaveVolume;
 
 // The system services the logic acts through; tests build one from fakes.
 struct SystemServices
@@ -17,6 +18,7 @@ struct SystemServices
     std::unique_ptr<Power> power;
 };
 
-// The real services; with VOKARI_DRY_RUN=1, power-off, volume changes, open and run are traced
-// instead of done.
+// The real services. Open, run, power-off and volume changes are written to the trace; with
+// VOKARI_DRY_RUN set (to anything but "0") they are only traced, not done, and volume reads
+// then return the last value set. The services keep a reference to the trace.
 SystemServices createSystemServices(Trace &trace);

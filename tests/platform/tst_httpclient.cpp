@@ -1,0 +1,211 @@
+#include "httpclient.h"
+#include "services.h"
+#include "trace.h"
+
+#include <QTest>
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An HTTP server on 127.0.0.1 in a thread of its own, recording the raw request target and the
+// content type of the last request. "/missing…" answers 404, "/slow" answers only when released.
+class LoopbackServer
+{
+public:
+    LoopbackServer()
+    {
+        m_server.Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
+            {
+                std::lock_guard lock(m_mutex);
+                m_target = request.target;
+                m_contentType = request.get_header_value("Content-Type");
+            }
+            if (request.path.starts_with("/missing")) {
+                response.status = 404;
+                response.set_content("no such page", "text/plain");
+            } else if (request.path == "/slow") {
+                std::unique_lock lock(m_mutex);
+                m_released.wait_for(lock, std::chrono::seconds(30), [this] { return m_release; });
+                m_slowAnswered = true;
+                response.set_content("late", "text/plain");
+            } else if (request.path == "/moved") {
+                response.set_redirect("/korean");
+            } else {
+                response.set_content("보카리: 메세지를 보냈습니다. ✓", "text/plain; charset=utf-8");
+            }
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        while (!m_server.is_running())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~LoopbackServer()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_release = true;
+        }
+        m_released.notify_all();
+        m_server.stop();
+        m_thread.join();
+    }
+
+    QString url(const QString &path) const { return u"http://127.0.0.1:%1%2"_s.arg(m_port).arg(path); }
+    QByteArray target() const
+    {
+        std::lock_guard lock(m_mutex);
+        return QByteArray::fromStdString(m_target);
+    }
+    QByteArray contentType() const
+    {
+        std::lock_guard lock(m_mutex);
+        return QByteArray::fromStdString(m_contentType);
+    }
+    bool slowAnswered() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_slowAnswered;
+    }
+
+private:
+    httplib::Server m_server;
+    std::thread m_thread;
+    int m_port = 0;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_release = false;
+    bool m_slowAnswered = false;
+    std::string m_target;
+    std::string m_contentType;
+};
+
+// A bound port with no listener: connecting to it is refused, and nobody else can take it meanwhile.
+class RefusingPort
+{
+public:
+    RefusingPort()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length);
+        m_port = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(m_socket); }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
+
+} // namespace
+
+class TestHttpClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    Trace m_trace;
+    SystemServices m_services = createSystemServices(m_trace);
+    HttpClient &http() { return *m_services.http; }
+
+private slots:
+    void bodyIsDecodedAsUtf8()
+    {
+        LoopbackServer server;
+        QCOMPARE(http().fetchText(server.url(u"/korean"_s)), u"보카리: 메세지를 보냈습니다. ✓"_s);
+        QCOMPARE(server.contentType(), QByteArray("application/x-www-form-urlencoded"));
+        QCOMPARE(http().fetchText(server.url(u"/moved"_s)), u"보카리: 메세지를 보냈습니다. ✓"_s);
+    }
+
+    void addressIsSentAsGiven_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("percent-escaped Korean")
+            << u"/vokari=%EC%95%88%EB%85%95=vokari"_s << QByteArray("/vokari=%EC%95%88%EB%85%95=vokari");
+        QTest::newRow("plus and escaped plus stay apart") << u"/a+b%2B%20c=d"_s << QByteArray("/a+b%2B%20c=d");
+        QTest::newRow("lower-case escapes are not rewritten") << u"/%ea%b8%80"_s << QByteArray("/%ea%b8%80");
+        QTest::newRow("dot segments are not resolved") << u"/x/../y/./z"_s << QByteArray("/x/../y/./z");
+        QTest::newRow("query kept") << u"/p?vokari=%20x=vokari"_s << QByteArray("/p?vokari=%20x=vokari");
+        QTest::newRow("fragment not sent") << u"/vokari=a#b=vokari"_s << QByteArray("/vokari=a");
+        QTest::newRow("raw space and Korean escaped, upper-case")
+            << u"/vokari=안 녕=vokari"_s << QByteArray("/vokari=%EC%95%88%20%EB%85%95=vokari");
+        QTest::newRow("raw Korean in the query escaped")
+            << u"/p?잘 지내=vokari"_s << QByteArray("/p?%EC%9E%98%20%EC%A7%80%EB%82%B4=vokari");
+    }
+
+    void addressIsSentAsGiven()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, target);
+        LoopbackServer server;
+        http().fetchText(server.url(path));
+        QCOMPARE(server.target(), target);
+    }
+
+    void failuresThrow_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("inMessage");
+        const RefusingPort refusing;   // its port stays unused for the whole run of the rows
+        QTest::newRow("connection refused") << u"http://127.0.0.1:%1/"_s.arg(refusing.port()) << u""_s;
+        QTest::newRow("malformed port") << u"http://127.0.0.1:80x/"_s << u""_s;
+        QTest::newRow("not http") << u"file:///etc/hostname"_s << u""_s;
+        QTest::newRow("empty address") << QString() << u""_s;
+    }
+
+    void failuresThrow()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, inMessage);
+        try {
+            http().fetchText(url);
+            QFAIL("no FetchError");
+        } catch (const FetchError &error) {
+            QVERIFY(!error.message().isEmpty());
+            QVERIFY2(error.message().contains(inMessage), qPrintable(error.message()));
+        }
+    }
+
+    void errorStatusThrows()
+    {
+        LoopbackServer server;
+        try {
+            http().fetchText(server.url(u"/missing/page"_s));
+            QFAIL("no FetchError");
+        } catch (const FetchError &error) {
+            QVERIFY2(error.message().contains(u"404"_s), qPrintable(error.message()));
+        }
+    }
+
+    void timeOutThrowsBeforeTheServerAnswers()
+    {
+        LoopbackServer server;
+        try {
+            http().fetchText(server.url(u"/slow"_s), 300);
+            QFAIL("no FetchError");
+        } catch (const FetchError &error) {
+            QVERIFY2(error.message().contains(u"timed out"_s, Qt::CaseInsensitive), qPrintable(error.message()));
+        }
+        QVERIFY(!server.slowAnswered());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_httpclient.moc"
