@@ -77,12 +77,9 @@ private:
     quint32 m_original = 0;
     bool m_touched = false;
 
-    // Skips unless the mixer is the private one; keeps the volume found first, to put it back.
-    void requirePrivateServer()
+    // Keeps the volume found before the first change, to put it back at the end.
+    void rememberOriginal()
     {
-        const QString why = whyNotPrivate();
-        if (!why.isEmpty())
-            QSKIP(qPrintable(why));
         if (!m_touched) {
             m_original = m_services.volume->get();
             m_touched = true;
@@ -122,7 +119,10 @@ private slots:
     {
         QFETCH(quint32, left);
         QFETCH(quint32, right);
-        requirePrivateServer();
+        const QString why = whyNotPrivate();   // QSKIP must stand here: it returns from this function only
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        rememberOriginal();
         WaveVolume &volume = *m_services.volume;
         QVERIFY(volume.supported());
 
@@ -138,7 +138,10 @@ private slots:
 
     void dryRunTracesAndRemembersWithoutSetting()
     {
-        requirePrivateServer();
+        const QString why = whyNotPrivate();   // QSKIP must stand here: it returns from this function only
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        rememberOriginal();
         m_services.volume->set(stereo(30000, 30000));
         const auto before = nullSinkVolume();
 
