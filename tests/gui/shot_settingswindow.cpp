@@ -1,0 +1,90 @@
+// Shows the settings window with the default settings and saves a picture of each page, so its
+// look (clipped captions, missing Korean glyphs, overlaps) can be checked by eye:
+//   shot_settingswindow OUTDIR
+#include "dialogs.h"
+#include "muSAPI.h"
+#include "settings.h"
+#include "settingsrecord.h"
+#include "settingswindowhost.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class IdleHost final : public SettingsWindowHost
+{
+public:
+    TSettings &settings() override { return record; }
+    QString localIP() const override { return u"192.168.0.7"_s; }
+    QString fileVersion() const override { return QStringLiteral(VOKARI_VERSION); }
+    void writeLists() override {}
+    bool saveSettings() override { return true; }
+    void settingsSaved() override {}
+    void previewTime(int) override {}
+    void previewSponsor(const QString &) override {}
+    void showEventsList() override {}
+    void openVoiceSettings() override {}
+    void sendMessageOverNet() override {}
+
+    TSettings record;
+};
+
+class SilentDialogs final : public Dialogs
+{
+public:
+    void message(const QString &, const QString &, Icon) override {}
+    bool question(const QString &, const QString &) override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: shot_settingswindow OUTDIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir().mkpath(out.path());
+
+    // The program asks for these families; fontconfig falls back to them for Hangul anyway.
+    QFont font = app.font();
+    font.setFamilies({u"Noto Sans CJK KR"_s, u"NanumGothic"_s});
+    app.setFont(font);
+
+    IdleHost host;
+    applySettingsDefaults(host.record, u"/opt/vokari"_s);
+    host.record.greetingAtStart = true;
+    host.record.startWithFunctions = true;
+    host.record.clipboardEverySeconds = 3;
+    host.record.relayOption = 2;
+    host.record.popupPosition = 9;
+    host.record.alarmMusic = u"/home/사용자/음악/알람.mp3"_s;
+    SilentDialogs dialogs;
+    TfrmVokari window(host, dialogs);
+    window.showForConfig();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+
+    for (int page = 0; page < window.pageControl()->count(); ++page) {
+        window.pageControl()->setCurrentIndex(page);
+        QTest::qWait(100);
+        const QString file = out.filePath(u"page%1.png"_s.arg(page));
+        if (!window.grab().save(file))
+            return 1;
+        std::printf("%s\n", qPrintable(file));
+    }
+    if (QScreen *screen = window.screen())
+        screen->grabWindow(0).save(out.filePath(u"screen.png"_s));
+    return 0;
+}
