@@ -23,7 +23,11 @@ class HttpClient
 {
 public:
     virtual ~HttpClient() = default;
-    // GET of the address as given, byte for byte (it is already percent-encoded where it must be);
-    // returns the body decoded as UTF-8. Throws FetchError.
+    // GET of the address as given, byte for byte (it is already percent-encoded where it must be):
+    // no escape is rewritten, no dot segment resolved. Only bytes that cannot stand in an address at
+    // all (controls, space, anything beyond ASCII) are percent-escaped; a fragment ("#…") is not
+    // sent. The request carries "Content-Type: application/x-www-form-urlencoded". Returns the body
+    // decoded as UTF-8. Throws FetchError on no connection, time-out (connecting and the whole
+    // transfer each within timeoutMs) and HTTP status 400 or above. Safe to call from any thread.
     virtual QString fetchText(const QString &url, int timeoutMs = 10000) = 0;
 };

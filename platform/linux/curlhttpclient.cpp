@@ -100,7 +100,9 @@ QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
     curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(h, CURLOPT_PROXY, "");   // no proxy from the environment: Indy-like, and loopback stays loopback
+    // No proxy from the environment: the addresses are computers on the local network, and a
+    // proxy would also carry requests meant for 127.0.0.1 off this machine.
+    curl_easy_setopt(h, CURLOPT_PROXY, "");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeout);
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeout);
