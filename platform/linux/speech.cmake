@@ -1,4 +1,16 @@
 # espeak-ng voices, SAPI XML translation, PulseAudio / null / WAV outputs.
 # Paths are relative to this file.
 target_sources(vokari_platform PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/../audiooutput.h
+    ${CMAKE_CURRENT_LIST_DIR}/audiooutput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/nulloutput.h ${CMAKE_CURRENT_LIST_DIR}/nulloutput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pulseoutput.h ${CMAKE_CURRENT_LIST_DIR}/pulseoutput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wavwriter.h ${CMAKE_CURRENT_LIST_DIR}/wavwriter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/wavoutput.h ${CMAKE_CURRENT_LIST_DIR}/wavoutput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sapitossml.h ${CMAKE_CURRENT_LIST_DIR}/sapitossml.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/speechchunk.h ${CMAKE_CURRENT_LIST_DIR}/speechchunk.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/espeakengine.h ${CMAKE_CURRENT_LIST_DIR}/espeakengine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.h ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/voiceprofile.cpp
 )
+target_link_libraries(vokari_platform PRIVATE PkgConfig::ESPEAKNG PkgConfig::PULSE)

@@ -1,0 +1,246 @@
+#include "espeakengine.h"
+
+#include <QDebug>
+#include <QHash>
+
+#include <espeak-ng/speak_lib.h>
+
+#include <future>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The chunk being synthesised; the callback runs on the engine's thread inside espeak_Synth.
+struct SynthesisContext
+{
+    SynthesisSink *sink = nullptr;
+    quint64 id = 0;
+    bool cancelled = false;
+};
+thread_local SynthesisContext *t_context = nullptr;
+
+int synthCallback(short *wav, int sampleCount, espeak_EVENT *)
+{
+    SynthesisContext *context = t_context;
+    if (!context || context->cancelled)
+        return 1;
+    if (wav && sampleCount > 0 && !context->sink->deliver(context->id, wav, sampleCount)) {
+        context->cancelled = true;
+        return 1;                                   // espeak_Cancel cannot stop a synchronous synthesis
+    }
+    return 0;
+}
+
+// espeak's callback delivers about this much audio at a time: the first sound is ready this soon.
+constexpr int CallbackMilliseconds = 20;
+
+} // namespace
+
+std::shared_ptr<EspeakEngine> EspeakEngine::shared()
+{
+    // espeak-ng itself is process-wide; this is the one place that knows whether it is running.
+    static std::mutex mutex;
+    static std::weak_ptr<EspeakEngine> running;
+    std::lock_guard lock(mutex);
+    std::shared_ptr<EspeakEngine> engine = running.lock();
+    if (!engine) {
+        engine.reset(new EspeakEngine);
+        running = engine;
+    }
+    return engine;
+}
+
+EspeakEngine::EspeakEngine()
+{
+    // Initialised once per process and never terminated: espeak-ng 1.51 hangs in espeak_Terminate
+    // after a second espeak_Initialize, and the operating system frees it at exit anyway.
+    static const int sampleRate = [] {
+        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, CallbackMilliseconds, nullptr,
+                                           espeakINITIALIZE_DONT_EXIT);
+        if (rate <= 0) {
+            qWarning("espeak-ng could not start; voices stay silent");
+            return 0;
+        }
+        espeak_SetSynthCallback(&synthCallback);
+        return rate;
+    }();
+    m_sampleRate = sampleRate;
+    m_thread = std::thread(&EspeakEngine::run, this);
+}
+
+EspeakEngine::~EspeakEngine()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void EspeakEngine::submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_jobs.push_back(Job{m_nextSerial++, sink, id, profile, std::move(chunks), 0});
+    }
+    m_wake.notify_all();
+}
+
+void EspeakEngine::cancel(SynthesisSink *sink)
+{
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_jobs, [sink](const Job &job) { return job.sink == sink; });
+}
+
+void EspeakEngine::detach(SynthesisSink *sink)
+{
+    std::unique_lock lock(m_mutex);
+    std::erase_if(m_jobs, [sink](const Job &job) { return job.sink == sink; });
+    m_idle.wait(lock, [&] { return m_current != sink; });
+    if (m_lastServed == sink)
+        m_lastServed = nullptr;
+}
+
+void EspeakEngine::wake()
+{
+    {
+        std::lock_guard lock(m_mutex);                // so the engine cannot miss it between check and wait
+    }
+    m_wake.notify_all();
+}
+
+QList<VoiceInfo> EspeakEngine::voices()
+{
+    if (m_sampleRate <= 0)
+        return {};
+    std::promise<QList<VoiceInfo>> promise;
+    std::future<QList<VoiceInfo>> result = promise.get_future();
+    {
+        std::lock_guard lock(m_mutex);
+        m_tasks.push_back([&promise] {
+            QList<VoiceInfo> voices;
+            QHash<QString, int> languageCount;
+            const espeak_VOICE **list = espeak_ListVoices(nullptr);
+            for (const espeak_VOICE **v = list; v && *v; ++v)
+                if ((*v)->languages && (*v)->languages[0])
+                    ++languageCount[QString::fromUtf8((*v)->languages + 1)];
+            for (const espeak_VOICE **v = list; v && *v; ++v) {
+                if (!(*v)->languages || !(*v)->languages[0])
+                    continue;
+                const QString language = QString::fromUtf8((*v)->languages + 1);
+                const QString name = QString::fromUtf8((*v)->name);
+                // espeak accepts a language or a voice's name; the language is the stable one,
+                // the name tells apart two voices of one language.
+                voices.append(VoiceInfo{languageCount.value(language) == 1 ? language : name, language,
+                                        name});
+            }
+            promise.set_value(voices);
+        });
+    }
+    m_wake.notify_all();
+    return result.get();
+}
+
+qsizetype EspeakEngine::pickJob() const
+{
+    // The first job of each sink may run; take turns, skipping sinks with enough audio waiting.
+    qsizetype fallback = -1;
+    QList<SynthesisSink *> seen;
+    for (qsizetype i = 0; i < qsizetype(m_jobs.size()); ++i) {
+        SynthesisSink *sink = m_jobs[i].sink;
+        if (seen.contains(sink))
+            continue;
+        seen.append(sink);
+        if (!sink->wantsMore())
+            continue;
+        if (sink != m_lastServed)
+            return i;
+        if (fallback < 0)
+            fallback = i;
+    }
+    return fallback;
+}
+
+void EspeakEngine::run()
+{
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, [&] { return m_stopping || !m_tasks.empty() || pickJob() >= 0; });
+        if (m_stopping)
+            return;
+        if (!m_tasks.empty()) {
+            const std::function<void()> task = std::move(m_tasks.front());
+            m_tasks.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+            continue;
+        }
+        const qsizetype index = pickJob();
+        const Job job = m_jobs[size_t(index)];          // a copy: the queue may change meanwhile
+        const SpeechChunk chunk = job.chunks.value(job.next);
+        m_current = job.sink;
+        m_lastServed = job.sink;
+        lock.unlock();
+
+        const bool delivered = job.chunks.isEmpty() || synthesise(job, chunk);
+
+        lock.lock();
+        const auto it = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job &j) { return j.serial == job.serial; });
+        bool done = false;
+        if (it != m_jobs.end()) {
+            if (!delivered) {
+                m_jobs.erase(it);
+            } else if (++it->next >= it->chunks.size()) {
+                m_jobs.erase(it);
+                done = true;
+            }
+        }
+        if (done) {
+            lock.unlock();
+            job.sink->synthesised(job.id);
+            lock.lock();
+        }
+        m_current = nullptr;
+        m_idle.notify_all();
+    }
+}
+
+bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk)
+{
+    if (chunk.ssml.isEmpty()) {
+        const qsizetype frames = qsizetype(chunk.silenceMs) * std::max(m_sampleRate, 1) / 1000;
+        return frames <= 0 || job.sink->deliverSilence(job.id, frames);
+    }
+    if (m_sampleRate <= 0)
+        return true;
+    selectVoice(job.profile);
+    espeak_SetParameter(espeakRATE, job.profile.rate, 0);
+
+    SynthesisContext context{job.sink, job.id, false};
+    t_context = &context;
+    const QByteArray text = chunk.ssml.toUtf8();
+    unsigned flags = espeakSSML | espeakCHARS_UTF8;
+    if (chunk.sentenceEnd)
+        flags |= espeakENDPAUSE;
+    espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
+    t_context = nullptr;
+
+    // A <voice> element can leave espeak on another voice; choose ours again next time.
+    if (chunk.ssml.contains(u"<voice"))
+        m_selectedVoice.clear();
+    return !context.cancelled;
+}
+
+void EspeakEngine::selectVoice(const VoiceProfile &profile)
+{
+    if (profile.voice == m_selectedVoice)
+        return;
+    if (espeak_SetVoiceByName(profile.voice.toUtf8().constData()) != EE_OK) {
+        qWarning("No espeak-ng voice %s; speaking with ko", qPrintable(profile.voice));
+        espeak_SetVoiceByName("ko");
+    }
+    m_selectedVoice = profile.voice;
+}

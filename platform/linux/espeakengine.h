@@ -1,0 +1,90 @@
+#pragma once
+
+#include "speechchunk.h"
+#include "voiceprofile.h"
+
+#include <QList>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// Where the engine puts the audio of one voice. Called on the engine's thread.
+class SynthesisSink
+{
+public:
+    // Audio of utterance `id`, in order. False when the utterance is no longer wanted (purged):
+    // the engine stops synthesising it.
+    virtual bool deliver(quint64 id, const qint16 *frames, qsizetype frameCount) = 0;
+    virtual bool deliverSilence(quint64 id, qsizetype frameCount) = 0;
+    // All of utterance `id` has been delivered.
+    virtual void synthesised(quint64 id) = 0;
+    // False while the sink has enough audio waiting; the engine then serves others until wake().
+    // Called with the engine's lock held: must not block.
+    virtual bool wantsMore() const = 0;
+
+protected:
+    ~SynthesisSink() = default;
+};
+
+// espeak-ng is one global, non-reentrant instance per process, so this class owns it together with
+// the one thread that synthesises for every voice. Work is taken a chunk at a time and by turns
+// from the voices that have some, so a long text of one voice never keeps another waiting for long.
+// The engine lives while a voice (or a caller of shared()) holds it.
+class EspeakEngine
+{
+public:
+    static std::shared_ptr<EspeakEngine> shared();
+    ~EspeakEngine();
+    EspeakEngine(const EspeakEngine &) = delete;
+    EspeakEngine &operator=(const EspeakEngine &) = delete;
+
+    // Samples per second of all audio delivered; 0 when espeak-ng could not start (no data).
+    int sampleRate() const { return m_sampleRate; }
+
+    // Queues utterance `id` for sink; utterances of one sink are synthesised in the order given.
+    void submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks);
+    // Drops everything queued for sink. A chunk being synthesised for it stops as soon as its
+    // deliver() returns false.
+    void cancel(SynthesisSink *sink);
+    // As cancel(), and returns once the engine no longer calls sink.
+    void detach(SynthesisSink *sink);
+    // A sink's wantsMore() turned true.
+    void wake();
+
+    QList<VoiceInfo> voices();
+
+private:
+    EspeakEngine();
+
+    struct Job
+    {
+        quint64 serial = 0;
+        SynthesisSink *sink = nullptr;
+        quint64 id = 0;
+        VoiceProfile profile;
+        QList<SpeechChunk> chunks;
+        qsizetype next = 0;
+    };
+
+    void run();
+    qsizetype pickJob() const;                 // index into m_jobs, -1 when none can run
+    bool synthesise(const Job &job, const SpeechChunk &chunk);
+    void selectVoice(const VoiceProfile &profile);
+
+    int m_sampleRate = 0;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;            // m_current changed
+    std::deque<Job> m_jobs;
+    std::deque<std::function<void()>> m_tasks; // other espeak calls, run between chunks
+    SynthesisSink *m_current = nullptr;        // the sink the engine is calling
+    SynthesisSink *m_lastServed = nullptr;
+    quint64 m_nextSerial = 1;
+    bool m_stopping = false;
+    QString m_selectedVoice;                   // as last given to espeak; empty: unknown
+    std::thread m_thread;
+};

@@ -1,0 +1,225 @@
+#include "espeakvoice.h"
+
+#include "sapitossml.h"
+#include "speechchunk.h"
+#include "trace.h"
+#include "voiceprofile.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The stream takes audio in pieces this long, so a purge is heard within one piece.
+constexpr int PieceMilliseconds = 20;
+// Synthesis runs at most this far ahead of playback: enough to ride out a busy machine, little
+// work thrown away by a purge.
+constexpr int LookAheadSeconds = 10;
+
+} // namespace
+
+EspeakVoice::EspeakVoice(const QString &name, Trace &trace, std::shared_ptr<EspeakEngine> engine,
+                         std::unique_ptr<AudioOutput> output)
+    : m_name(name)
+    , m_trace(trace)
+    , m_engine(std::move(engine))
+    , m_output(std::move(output))
+    , m_sampleRate(m_engine->sampleRate() > 0 ? m_engine->sampleRate() : 22050)
+{
+    m_player = std::thread(&EspeakVoice::play, this);
+}
+
+EspeakVoice::~EspeakVoice()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_utterances.clear();             // any delivery from now on is refused
+        m_stopping = true;
+    }
+    m_engine->detach(this);
+    m_wake.notify_all();
+    m_player.join();
+}
+
+void EspeakVoice::speak(const QString &text)
+{
+    m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
+    QList<SpeechChunk> chunks = splitSsml(sapiToSsml(text));
+    const VoiceProfile profile = loadVoiceProfile();
+    quint64 id = 0;
+    {
+        std::lock_guard lock(m_mutex);
+        id = m_nextId++;
+        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty()});
+        m_speaking = true;
+    }
+    if (chunks.isEmpty())
+        m_wake.notify_all();              // nothing to say: done as soon as the player sees it
+    else
+        m_engine->submit(this, id, profile, std::move(chunks));
+}
+
+void EspeakVoice::purge()
+{
+    m_trace.write(u"purge"_s, {{u"voice"_s, m_name}});
+    {
+        std::lock_guard lock(m_mutex);
+        m_utterances.clear();
+        queued(-m_queuedFrames);
+        m_flushPending = true;
+        m_speaking = false;
+    }
+    m_wake.notify_all();
+    m_engine->cancel(this);
+}
+
+Voice::RunState EspeakVoice::runState() const
+{
+    return m_speaking ? RunState::Speaking : RunState::Done;
+}
+
+EspeakVoice::Utterance *EspeakVoice::find(quint64 id)
+{
+    // Deliveries go to the newest utterances, so look from the back.
+    for (auto it = m_utterances.rbegin(); it != m_utterances.rend(); ++it)
+        if (it->id == id)
+            return &*it;
+    return nullptr;
+}
+
+void EspeakVoice::queued(qsizetype frames)
+{
+    m_queuedFrames += frames;
+    m_wantsMore = m_queuedFrames < qsizetype(LookAheadSeconds) * m_sampleRate;
+}
+
+bool EspeakVoice::deliver(quint64 id, const qint16 *frames, qsizetype frameCount)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        Utterance *utterance = find(id);
+        if (!utterance)
+            return false;
+        utterance->pieces.push_back(Piece{std::vector<qint16>(frames, frames + frameCount), 0, 0});
+        queued(frameCount);
+    }
+    m_wake.notify_all();
+    return true;
+}
+
+bool EspeakVoice::deliverSilence(quint64 id, qsizetype frameCount)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        Utterance *utterance = find(id);
+        if (!utterance)
+            return false;
+        utterance->pieces.push_back(Piece{{}, frameCount, 0});
+        queued(frameCount);
+    }
+    m_wake.notify_all();
+    return true;
+}
+
+void EspeakVoice::synthesised(quint64 id)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (Utterance *utterance = find(id))
+            utterance->synthesised = true;
+    }
+    m_wake.notify_all();
+}
+
+bool EspeakVoice::wantsMore() const
+{
+    return m_wantsMore;
+}
+
+void EspeakVoice::traceAudio(const char16_t *state)
+{
+    m_trace.write(u"audio"_s, {{u"voice"_s, m_name}, {u"state"_s, QString::fromUtf16(state)}});
+}
+
+void EspeakVoice::play()
+{
+    const std::unique_ptr<AudioStream> stream = m_output->openStream(m_name, AudioFormat{m_sampleRate, 1});
+    const qsizetype pieceFrames = qsizetype(m_sampleRate) * PieceMilliseconds / 1000;
+    const std::vector<qint16> silence(size_t(pieceFrames), 0);
+    std::vector<qint16> buffer(static_cast<size_t>(pieceFrames));
+    bool playing = false;                 // "start" of the current utterance told, "end" not yet
+
+    auto ready = [&] {
+        return m_stopping || m_flushPending
+            || (!m_utterances.empty() && (!m_utterances.front().pieces.empty() || m_utterances.front().synthesised));
+    };
+
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_wake.wait(lock, ready);
+        if (m_stopping || m_flushPending) {
+            const bool stopping = m_stopping;
+            m_flushPending = false;
+            lock.unlock();
+            stream->flush();
+            if (playing)
+                traceAudio(u"end");
+            playing = false;
+            if (stopping)
+                return;
+            lock.lock();
+            continue;
+        }
+
+        Utterance &utterance = m_utterances.front();
+        if (!utterance.pieces.empty()) {
+            Piece &piece = utterance.pieces.front();
+            const qint16 *frames = silence.data();
+            qsizetype count = 0;
+            if (piece.samples.empty()) {
+                count = std::min(piece.silentFrames - piece.offset, pieceFrames);
+            } else {
+                count = std::min(qsizetype(piece.samples.size()) - piece.offset, pieceFrames);
+                std::copy_n(piece.samples.begin() + piece.offset, count, buffer.begin());
+                frames = buffer.data();
+            }
+            piece.offset += count;
+            const qsizetype pieceLength = piece.samples.empty() ? piece.silentFrames : qsizetype(piece.samples.size());
+            if (piece.offset >= pieceLength)
+                utterance.pieces.pop_front();
+            const bool wasFull = !m_wantsMore;
+            queued(-count);
+            const bool wake = wasFull && m_wantsMore;
+            lock.unlock();
+
+            stream->write(frames, count);
+            if (!playing) {
+                playing = true;
+                traceAudio(u"start");
+            }
+            if (wake)
+                m_engine->wake();
+            lock.lock();
+            continue;
+        }
+
+        // Synthesised and all written: let it play out, then it is over.
+        const quint64 id = utterance.id;
+        lock.unlock();
+        if (playing) {
+            stream->drain();
+            traceAudio(u"end");
+            playing = false;
+        }
+        lock.lock();
+        if (!m_utterances.empty() && m_utterances.front().id == id)
+            m_utterances.pop_front();
+        m_speaking = !m_utterances.empty();
+    }
+}
+
+std::unique_ptr<Voice> createVoice(const QString &name, Trace &trace)
+{
+    return std::make_unique<EspeakVoice>(name, trace, EspeakEngine::shared(), createAudioOutput());
+}

@@ -1,0 +1,126 @@
+#include "speechchunk.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Long enough that short texts stay whole, as espeak would speak them; short enough that a piece
+// synthesises in a few milliseconds.
+constexpr qsizetype SentenceCutAfter = 80;
+constexpr qsizetype HardCutAfter = 400;
+
+bool endsSentence(QChar c)
+{
+    return c == u'.' || c == u'!' || c == u'?' || c == u'\u3002' || c == u'\uff01' || c == u'\uff1f';
+}
+
+// Milliseconds of <break time="…"/>, or -1 when tag is no timed break.
+int breakMs(QStringView tag)
+{
+    static const QRegularExpression re(uR"(^<break\s[^>]*time\s*=\s*["']\s*([0-9]*\.?[0-9]+)\s*(ms|s)\s*["'])"_s);
+    const auto match = re.match(tag.toString());
+    if (!match.hasMatch())
+        return -1;
+    double ms = match.capturedView(1).toDouble();
+    if (match.capturedView(2) == u"s")
+        ms *= 1000;
+    return int(std::min(ms, 24.0 * 3600 * 1000));
+}
+
+class Splitter
+{
+public:
+    QList<SpeechChunk> run(QStringView ssml)
+    {
+        qsizetype i = 0;
+        while (i < ssml.size()) {
+            if (ssml[i] == u'<') {
+                const qsizetype close = ssml.indexOf(u'>', i);
+                if (close < 0)
+                    break;                           // not ours: sapiToSsml never writes this
+                tag(ssml.sliced(i, close + 1 - i));
+                i = close + 1;
+            } else if (ssml[i] == u'&') {
+                const qsizetype semicolon = ssml.indexOf(u';', i);
+                const qsizetype end = semicolon < 0 ? ssml.size() : semicolon + 1;
+                m_current += ssml.sliced(i, end - i);
+                m_hasText = true;
+                ++m_textLength;
+                i = end;
+            } else {
+                const QChar c = ssml[i++];
+                m_current += c;
+                m_hasText = m_hasText || !c.isSpace();
+                ++m_textLength;
+                const bool spaceFollows = i >= ssml.size() || ssml[i].isSpace();
+                if (endsSentence(c) && spaceFollows && m_textLength >= SentenceCutAfter)
+                    cut(true);
+                else if (c.isSpace() && m_textLength >= HardCutAfter)
+                    cut(false);
+            }
+        }
+        cut(false);
+        if (!m_chunks.isEmpty())
+            m_chunks.last().sentenceEnd = false;     // no pause after the last word
+        return m_chunks;
+    }
+
+private:
+    void tag(QStringView tag)
+    {
+        if (tag.startsWith(u"</")) {
+            if (!m_open.isEmpty())
+                m_open.removeLast();
+            m_current += tag;
+        } else if (tag.endsWith(u"/>")) {
+            const int ms = breakMs(tag);
+            if (ms < 0) {
+                m_current += tag;
+                return;
+            }
+            cut(false);
+            if (!m_chunks.isEmpty() && m_chunks.last().ssml.isEmpty())
+                m_chunks.last().silenceMs += ms;
+            else if (ms > 0)
+                m_chunks.append(SpeechChunk{{}, ms, false});
+        } else {
+            m_open.append(tag.toString());
+            m_current += tag;
+        }
+    }
+
+    void cut(bool sentenceEnd)
+    {
+        if (m_hasText) {
+            QString ssml = m_current;
+            for (qsizetype i = m_open.size() - 1; i >= 0; --i) {
+                const QString &open = m_open[i];
+                qsizetype nameEnd = 1;
+                while (nameEnd < open.size() && !open[nameEnd].isSpace() && open[nameEnd] != u'>')
+                    ++nameEnd;
+                ssml += u"</"_s + open.sliced(1, nameEnd - 1) + u'>';
+            }
+            m_chunks.append(SpeechChunk{ssml, 0, sentenceEnd});
+        }
+        m_current = m_open.join(QString());
+        m_hasText = false;
+        m_textLength = 0;
+    }
+
+    QList<SpeechChunk> m_chunks;
+    QStringList m_open;       // the open tags, outermost first
+    QString m_current;
+    bool m_hasText = false;
+    qsizetype m_textLength = 0;
+};
+
+} // namespace
+
+QList<SpeechChunk> splitSsml(const QString &ssml)
+{
+    return Splitter().run(ssml);
+}

@@ -1,0 +1,291 @@
+#include "linux/sapitossml.h"
+#include "trace.h"
+#include "tracereader.h"
+#include "voice.h"
+#include "voiceprofile.h"
+#include "wavfile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Patience = 60000;   // ms; a loaded machine runs several tests at once
+
+const QString LongText = u"보카리는 정해진 시간마다 시각을 알려 주고, 목록의 문장을 차례로 읽어 주며, "
+                         u"다른 컴퓨터에서 보낸 메시지를 소리 내어 읽어 줍니다. 일정을 알려 주고 음악도 틀어 줍니다."_s;
+
+// A voice's world: a trace, and VOKARI_AUDIO for the voices created while it lives.
+struct Session
+{
+    explicit Session(const QByteArray &audio)
+    {
+        qputenv("VOKARI_AUDIO", audio == "wav" ? "wav:" + wavDir.path().toUtf8() : audio);
+    }
+    ~Session() { qunsetenv("VOKARI_AUDIO"); }
+
+    std::unique_ptr<Voice> voice(const QString &name) { return createVoice(name, trace); }
+    WavFile wav(const QString &name) const { return WavFile::read(wavDir.filePath(name)); }
+
+    int audio(const QString &voice, const QString &state) const
+    {
+        int count = 0;
+        for (const QJsonObject &e : reader.events(u"audio"_s))
+            count += e.value(u"voice"_s).toString() == voice && e.value(u"state"_s).toString() == state;
+        return count;
+    }
+
+    // The trace as "speak main TEXT", "purge main", "audio main start" lines.
+    QStringList log() const
+    {
+        QStringList lines;
+        for (const QJsonObject &e : reader.all()) {
+            QString line = e.value(u"ev"_s).toString() + u' ' + e.value(u"voice"_s).toString();
+            if (e.contains(u"text"_s))
+                line += u' ' + e.value(u"text"_s).toString();
+            if (e.contains(u"state"_s))
+                line += u' ' + e.value(u"state"_s).toString();
+            lines.append(line);
+        }
+        return lines;
+    }
+
+    QTemporaryDir wavDir;
+    TraceReader reader;
+    Trace trace{reader.path()};
+};
+
+} // namespace
+
+class TestEspeakVoice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toUtf8());
+    }
+
+    void init()
+    {
+        QDir(m_config.filePath(u"Vokari"_s)).removeRecursively();   // every test starts from the default profile
+    }
+
+    void silenceComesBeforeTheWords()
+    {
+        Session session("wav");
+        auto voice = session.voice(u"main"_s);
+        voice->speak(u"<silence msec=\"2000\"/>보카리가 알려드리는 3시 정각입니다."_s);
+        QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"end"_s), 1, Patience);
+        const WavFile wav = session.wav(u"main-1.wav"_s);
+        QCOMPARE(wav.sampleRate, 22050);
+        QVERIFY2(std::abs(wav.leadingSilence() - 2.0) < 0.1, qPrintable(QString::number(wav.leadingSilence())));
+        QVERIFY(wav.seconds() > 3.0);
+    }
+
+    // Each row speaks a marked-up text and a reference, and compares their lengths.
+    void markupChangesTheAudio_data()
+    {
+        QTest::addColumn<QString>("markup");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<double>("minRatio");
+        QTest::addColumn<double>("maxRatio");
+        QTest::newRow("slower rate") << u"<rate absspeed=\"-5\">보카리를 시작합니다</rate>"_s
+                                     << u"보카리를 시작합니다"_s << 1.3 << 3.0;
+        QTest::newRow("faster rate") << u"<RATE SPEED=5>보카리를 시작합니다</RATE>"_s
+                                     << u"보카리를 시작합니다"_s << 0.3 << 0.8;
+        QTest::newRow("lang switches to Japanese")   // the Korean voice names each kana instead
+            << u"<lang langid=\"411\">こんにちは</lang>"_s << u"こんにちは"_s << 0.05 << 0.5;
+        QTest::newRow("spell") << u"<spell>VOKARI</spell>"_s << u"VOKARI"_s << 1.5 << 10.0;
+        QTest::newRow("plain text with a stray '<' is spoken whole")
+            << u"3 < 4 이고 <b 는 태그가 아닙니다"_s << u"태그가 아닙니다"_s << 1.5 << 10.0;
+        QTest::newRow("unclosed tag does not swallow the words after it")
+            << u"<silence msec= 안녕하세요 여러분, 반갑습니다"_s << u"반갑습니다"_s << 1.5 << 10.0;
+    }
+
+    void markupChangesTheAudio()
+    {
+        QFETCH(QString, markup);
+        QFETCH(QString, reference);
+        QFETCH(double, minRatio);
+        QFETCH(double, maxRatio);
+        Session session("wav");
+        auto voice = session.voice(u"main"_s);
+        voice->speak(markup);
+        voice->speak(reference);
+        QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"end"_s), 2, Patience);
+        const double ratio = session.wav(u"main-1.wav"_s).seconds() / session.wav(u"main-2.wav"_s).seconds();
+        QVERIFY2(ratio >= minRatio && ratio <= maxRatio, qPrintable(QString::number(ratio)));
+    }
+
+    void volumeZeroIsSilent()
+    {
+        Session session("wav");
+        auto voice = session.voice(u"main"_s);
+        voice->speak(u"<volume level=\"0\">보카리</volume>"_s);
+        voice->speak(u"<volume level=\"30\">보카리</volume>"_s);
+        voice->speak(u"보카리"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"end"_s), 3, Patience);
+        const WavFile mute = session.wav(u"main-1.wav"_s);
+        const WavFile soft = session.wav(u"main-2.wav"_s);
+        const WavFile full = session.wav(u"main-3.wav"_s);
+        QVERIFY(mute.seconds() > 0.3);
+        QCOMPARE(mute.peak(), 0);
+        QVERIFY2(soft.rms() < 0.5 * full.rms() && soft.rms() > 0.1 * full.rms(),
+                 qPrintable(u"%1 %2"_s.arg(soft.rms()).arg(full.rms())));
+    }
+
+    void speakingUntilPlayedOut()
+    {
+        Session session("null");
+        auto voice = session.voice(u"main"_s);
+        QCOMPARE(voice->runState(), Voice::RunState::Done);
+        QElapsedTimer timer;
+        timer.start();
+        voice->speak(u"보카리를 시작합니다."_s);
+        QCOMPARE(voice->runState(), Voice::RunState::Speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->runState(), Voice::RunState::Done, Patience);
+        QVERIFY(timer.elapsed() >= 1000);   // about 1.6 s of speech, heard at real-time pace
+        QCOMPARE(session.log(), (QStringList{u"speak main 보카리를 시작합니다."_s, u"audio main start"_s,
+                                             u"audio main end"_s}));
+    }
+
+    void nothingToSayEndsWithoutAudio()
+    {
+        Session session("null");
+        auto voice = session.voice(u"main"_s);
+        voice->speak(QString());
+        voice->speak(u"<silence msec=\"0\"/> "_s);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->runState(), Voice::RunState::Done, Patience);
+        QCOMPARE(session.reader.events(u"audio"_s).size(), 0);
+    }
+
+    void queueKeepsCallOrder()
+    {
+        Session session("wav");
+        auto voice = session.voice(u"main"_s);
+        voice->speak(u"하나"_s);
+        voice->speak(u"<silence msec=\"1500\"/>둘"_s);
+        voice->speak(u"셋"_s);
+        QCOMPARE(voice->runState(), Voice::RunState::Speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->runState(), Voice::RunState::Done, Patience);
+        QCOMPARE(session.log(), (QStringList{
+            u"speak main 하나"_s, u"speak main <silence msec=\"1500\"/>둘"_s, u"speak main 셋"_s,
+            u"audio main start"_s, u"audio main end"_s, u"audio main start"_s, u"audio main end"_s,
+            u"audio main start"_s, u"audio main end"_s}));
+        QVERIFY(session.wav(u"main-1.wav"_s).leadingSilence() < 0.2);
+        QVERIFY(std::abs(session.wav(u"main-2.wav"_s).leadingSilence() - 1.5) < 0.1);
+        QVERIFY(session.wav(u"main-3.wav"_s).leadingSilence() < 0.2);
+    }
+
+    void purgeStopsNowAndDropsTheQueue()
+    {
+        Session session("null");
+        auto voice = session.voice(u"main"_s);
+        voice->speak(LongText);
+        voice->speak(u"둘째"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"start"_s), 1, Patience);
+        voice->purge();
+        QCOMPARE(voice->runState(), Voice::RunState::Done);
+        QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"end"_s), 1, Patience);
+        voice->purge();                                   // idle: nothing more to stop
+        voice->speak(u"셋째"_s);
+        QCOMPARE(voice->runState(), Voice::RunState::Speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->runState(), Voice::RunState::Done, Patience);
+        QCOMPARE(session.log(), (QStringList{
+            u"speak main "_s + LongText, u"speak main 둘째"_s, u"audio main start"_s, u"purge main"_s,
+            u"audio main end"_s, u"purge main"_s, u"speak main 셋째"_s, u"audio main start"_s,
+            u"audio main end"_s}));
+    }
+
+    void voicesPlayAndPurgeIndependently()
+    {
+        Session session("null");
+        auto main = session.voice(u"main"_s);
+        auto preview = session.voice(u"preview"_s);
+
+        main->speak(LongText);
+        preview->speak(LongText);
+        QTRY_VERIFY_WITH_TIMEOUT(session.audio(u"main"_s, u"start"_s) == 1
+                                     && session.audio(u"preview"_s, u"start"_s) == 1, Patience);
+        main->purge();
+        QCOMPARE(main->runState(), Voice::RunState::Done);
+        QCOMPARE(preview->runState(), Voice::RunState::Speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"end"_s), 1, Patience);
+        QCOMPARE(preview->runState(), Voice::RunState::Speaking);
+
+        main->speak(u"다시 시작합니다"_s);
+        preview->purge();
+        QCOMPARE(main->runState(), Voice::RunState::Speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"preview"_s, u"end"_s), 1, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(main->runState(), Voice::RunState::Done, Patience);
+        QCOMPARE(session.audio(u"main"_s, u"end"_s), 2);  // the new text was heard in full
+        QCOMPARE(session.audio(u"preview"_s, u"start"_s), 1);
+    }
+
+    void destroyingASpeakingVoiceEndsItsAudio()
+    {
+        Session session("null");
+        auto voice = session.voice(u"main"_s);
+        voice->speak(LongText);
+        QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"start"_s), 1, Patience);
+        voice.reset();
+        QCOMPARE(session.audio(u"main"_s, u"end"_s), 1);
+    }
+
+    void profileIsStoredPerUser()
+    {
+        QCOMPARE(loadVoiceProfile(), VoiceProfile());
+        QCOMPARE(loadVoiceProfile().voice, u"ko"_s);
+        const VoiceProfile profile{u"en-us+f2"_s, 220};
+        QVERIFY(saveVoiceProfile(profile));
+        QVERIFY(QFile::exists(m_config.filePath(u"Vokari/voice.ini"_s)));
+        QCOMPARE(loadVoiceProfile(), profile);
+        QVERIFY(saveVoiceProfile(VoiceProfile{u"ko"_s, 5000}));
+        QCOMPARE(loadVoiceProfile().rate, 450);          // espeak-ng's fastest
+    }
+
+    void profileRateApplies()
+    {
+        Session session("wav");
+        auto voice = session.voice(u"main"_s);
+        voice->speak(u"보카리를 시작합니다"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->runState(), Voice::RunState::Done, Patience);
+        QVERIFY(saveVoiceProfile(VoiceProfile{u"ko"_s, 350}));
+        voice->speak(u"보카리를 시작합니다"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->runState(), Voice::RunState::Done, Patience);
+        const double ratio = session.wav(u"main-2.wav"_s).seconds() / session.wav(u"main-1.wav"_s).seconds();
+        QVERIFY2(ratio < 0.7, qPrintable(QString::number(ratio)));
+    }
+
+    void availableVoicesCoverEveryMappedLanguage()
+    {
+        const QList<VoiceInfo> voices = availableVoices();
+        QSet<QString> languages;
+        QSet<QString> names;
+        for (const VoiceInfo &v : voices) {
+            languages.insert(v.language);
+            names.insert(v.name);
+            QVERIFY(!v.description.isEmpty());
+        }
+        QCOMPARE(names.size(), voices.size());           // a name picks one voice
+        QVERIFY(names.contains(u"ko"_s));
+        for (int langId = 0; langId <= 0xffff; ++langId) {
+            const QString language = languageForLangId(langId);
+            QVERIFY2(language.isEmpty() || languages.contains(language), qPrintable(language));
+        }
+    }
+
+private:
+    QTemporaryDir m_config;
+};
+
+QTEST_GUILESS_MAIN(TestEspeakVoice)
+#include "tst_espeakvoice.moc"
