@@ -13,4 +13,8 @@ target_sources(vokari_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/pagenetwork.h ${CMAKE_CURRENT_LIST_DIR}/pagenetwork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pagespecial.h ${CMAKE_CURRENT_LIST_DIR}/pagespecial.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pagevoicecommand.h ${CMAKE_CURRENT_LIST_DIR}/pagevoicecommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/qtclipboard.h ${CMAKE_CURRENT_LIST_DIR}/qtclipboard.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SendMessageToOther.h ${CMAKE_CURRENT_LIST_DIR}/SendMessageToOther.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/modify_ip_port.h ${CMAKE_CURRENT_LIST_DIR}/modify_ip_port.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/widgetrelaydialogs.h ${CMAKE_CURRENT_LIST_DIR}/widgetrelaydialogs.cpp
 )
