@@ -8,6 +8,7 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/logindpower.h ${CMAKE_CURRENT_LIST_DIR}/logindpower.cpp
     ${CMAKE_CURRENT_LIST_DIR}/services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/systeminfo.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminationsignals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tracedservices.h ${CMAKE_CURRENT_LIST_DIR}/tracedservices.cpp
 )
 target_link_libraries(vokari_platform PRIVATE PkgConfig::CURL PkgConfig::ALSA Qt6::DBus Qt6::Gui)

@@ -13,6 +13,10 @@ target_sources(vokari_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/pagenetwork.h ${CMAKE_CURRENT_LIST_DIR}/pagenetwork.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pagespecial.h ${CMAKE_CURRENT_LIST_DIR}/pagespecial.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pagevoicecommand.h ${CMAKE_CURRENT_LIST_DIR}/pagevoicecommand.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/trayicon.h ${CMAKE_CURRENT_LIST_DIR}/trayicon.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/application.h ${CMAKE_CURRENT_LIST_DIR}/application.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/vokari.qrc
+    ${CMAKE_CURRENT_LIST_DIR}/voicesettingsdialog.h ${CMAKE_CURRENT_LIST_DIR}/voicesettingsdialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qtclipboard.h ${CMAKE_CURRENT_LIST_DIR}/qtclipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SendMessageToOther.h ${CMAKE_CURRENT_LIST_DIR}/SendMessageToOther.cpp
     ${CMAKE_CURRENT_LIST_DIR}/modify_ip_port.h ${CMAKE_CURRENT_LIST_DIR}/modify_ip_port.cpp

@@ -9,16 +9,14 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 
-#include <cstdio>
 #include <functional>
 
 using namespace Qt::StringLiterals;
 
-TrayIcon::TrayIcon(TrayMenuModel &model, Trace &trace, bool printToStdout, QObject *parent)
+TrayIcon::TrayIcon(TrayMenuModel &model, Trace &trace, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_trace(trace)
-    , m_print(printToStdout)
 {
     m_icon = new QSystemTrayIcon(QIcon(u":/icons/vokari.png"_s), this);
     m_icon->setObjectName(u"CoolTrayIcon1"_s);
@@ -115,12 +113,6 @@ void TrayIcon::balloon(const QString &title, const QString &text, int timeoutMs)
     const QString shownTitle = title.left(63);
     const QString shownText = text.left(255);
     m_trace.write(u"balloon"_s, {{u"title"_s, shownTitle}, {u"text"_s, shownText}});
-    if (m_print) {
-        QString printable = shownText;
-        printable.replace(u'\r', u'\n');
-        std::printf("[%s] %s\n", qPrintable(shownTitle), qPrintable(printable));
-        std::fflush(stdout);
-    }
     if (QSystemTrayIcon::isSystemTrayAvailable() && m_icon->isVisible())
         m_icon->showMessage(shownTitle, shownText, QSystemTrayIcon::Information, timeoutMs);
 }

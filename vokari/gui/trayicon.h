@@ -14,13 +14,13 @@ class TrayMenuModel;
 
 // `CoolTrayIcon1`: the tray icon whose menu mirrors the TrayMenuModel. The menu opens on the left
 // button too. Balloons go to the tray (title at most 63, text at most 255 characters) and are
-// traced; without a tray host, or headless, they are printed instead.
+// traced.
 class TrayIcon : public QObject, public Notifier
 {
     Q_OBJECT
 
 public:
-    TrayIcon(TrayMenuModel &model, Trace &trace, bool printToStdout, QObject *parent = nullptr);
+    TrayIcon(TrayMenuModel &model, Trace &trace, QObject *parent = nullptr);
     ~TrayIcon() override;
 
     void show();
@@ -35,7 +35,6 @@ private:
 
     TrayMenuModel &m_model;
     Trace &m_trace;
-    bool m_print;
     QSystemTrayIcon *m_icon = nullptr;
     QMenu *m_menu = nullptr;
     QHash<QString, QAction *> m_actions;

@@ -1,0 +1,114 @@
+#include "application.h"
+
+#include "About.h"
+#include "appdir.h"
+#include "clock.h"
+#include "messageboxdialogs.h"
+#include "muSAPI.h"
+#include "soundplayer.h"
+#include "systeminfo.h"
+#include "trayicon.h"
+#include "traymenu.h"
+#include "traymenumodel.h"
+#include "voice.h"
+#include "voicesettingsdialog.h"
+#include "vokariapp.h"
+
+#include <QApplication>
+#include <QJsonObject>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+Application::Application(Trace &trace, bool headless, QObject *parent)
+    : QObject(parent)
+    , m_trace(trace)
+    , m_headless(headless)
+{
+    if (m_headless)
+        m_trace.setListener([this](const QString &event, const QJsonObject &fields) { printEvent(event, fields); });
+
+    m_clock = std::make_unique<SystemClock>();
+    m_dialogs = createDialogs(m_trace);
+    m_services = createSystemServices(m_trace);
+    m_voice = createVoice(u"main"_s, m_trace);
+    m_sounds = createSoundPlayer(m_trace);
+    m_menu = std::make_unique<TrayMenuModel>(m_trace);
+    buildTrayMenu(*m_menu);
+    m_tray = std::make_unique<TrayIcon>(*m_menu, m_trace);
+
+    m_app = std::make_unique<VokariApp>(VokariApp::Environment{m_trace, *m_clock, *m_dialogs, m_services, *m_voice,
+                                                               *m_sounds, *m_tray, *m_menu, programFolder(),
+                                                               localAddress()});
+
+    // The dialogs, each created once, in the program's order.
+    m_window = std::make_unique<TfrmVokari>(*m_app, *m_dialogs);
+    m_about = std::make_unique<TfrmAboutVokari>();
+    m_brevia = std::make_unique<TfrmAboutProjectBrevia>();
+    m_voiceSettings = std::make_unique<VoiceSettingsDialog>(m_trace, *m_dialogs);
+
+    connect(m_app.get(), &VokariApp::configWindowRequested, this, &Application::showConfig);
+    connect(m_app.get(), &VokariApp::voiceSettingsRequested, this, &Application::showVoiceSettings);
+    connect(m_app.get(), &VokariApp::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    connect(m_menu.get(), &TrayMenuModel::triggered, this, [this](const QString &id) {
+        if (id == u"pmAbout")
+            showAbout();
+        else if (id == u"Brevia1")
+            showBrevia();
+    });
+}
+
+Application::~Application()
+{
+    m_trace.setListener({});
+}
+
+void Application::start()
+{
+    m_app->FormCreate();
+    if (!m_headless)
+        m_tray->show();
+}
+
+void Application::showConfig()
+{
+    m_window->showForConfig();
+}
+
+void Application::showVoiceSettings()
+{
+    m_voiceSettings->show();
+    m_voiceSettings->raise();
+    m_voiceSettings->activateWindow();
+}
+
+void Application::showAbout()
+{
+    m_about->setVersionText(m_app->versionInfo().versionString);
+    m_about->setHomepage(m_app->settings().homepageURL);
+    m_about->exec();
+}
+
+void Application::showBrevia()
+{
+    m_brevia->setVersionText(m_app->versionInfo().versionString);
+    m_brevia->exec();
+}
+
+void Application::printEvent(const QString &event, const QJsonObject &fields)
+{
+    QString line;
+    if (event == u"balloon")
+        line = u"[%1] %2"_s.arg(fields.value(u"title"_s).toString(), fields.value(u"text"_s).toString());
+    else if (event == u"speak" && fields.value(u"voice"_s).toString() == u"main"
+             && !fields.value(u"text"_s).toString().trimmed().isEmpty())
+        line = u"> "_s + fields.value(u"text"_s).toString();
+    else if (event == u"message")
+        line = u"[!] "_s + fields.value(u"text"_s).toString();
+    else
+        return;
+    line.replace(u'\r', u'\n');
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}

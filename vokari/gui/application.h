@@ -1,0 +1,57 @@
+#pragma once
+
+#include "services.h"
+#include "trace.h"
+
+#include <QObject>
+
+#include <memory>
+
+class Clock;
+class Dialogs;
+class SoundPlayer;
+class TfrmAboutProjectBrevia;
+class TfrmAboutVokari;
+class TfrmVokari;
+class TrayIcon;
+class TrayMenuModel;
+class Voice;
+class VoiceSettingsDialog;
+class VokariApp;
+
+// The running program: builds the services, the logic and the windows in their order and wires
+// them together. Headless (no display) it prints balloons and spoken texts on standard output, so
+// it still serves as a speaking message server without a desktop.
+class Application : public QObject
+{
+    Q_OBJECT
+
+public:
+    Application(Trace &trace, bool headless, QObject *parent = nullptr);
+    ~Application() override;
+
+    // FormCreate, then the tray icon appears; the settings window stays hidden.
+    void start();
+
+private:
+    void showConfig();
+    void showVoiceSettings();
+    void showAbout();
+    void showBrevia();
+    void printEvent(const QString &event, const QJsonObject &fields);
+
+    Trace &m_trace;
+    bool m_headless;
+    std::unique_ptr<Clock> m_clock;
+    std::unique_ptr<Dialogs> m_dialogs;
+    SystemServices m_services;
+    std::unique_ptr<Voice> m_voice;
+    std::unique_ptr<SoundPlayer> m_sounds;
+    std::unique_ptr<TrayMenuModel> m_menu;
+    std::unique_ptr<TrayIcon> m_tray;
+    std::unique_ptr<VokariApp> m_app;
+    std::unique_ptr<TfrmVokari> m_window;
+    std::unique_ptr<TfrmAboutVokari> m_about;
+    std::unique_ptr<TfrmAboutProjectBrevia> m_brevia;
+    std::unique_ptr<VoiceSettingsDialog> m_voiceSettings;
+};
