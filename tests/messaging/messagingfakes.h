@@ -3,10 +3,8 @@
 // Fakes and small network helpers shared by the messaging tests.
 
 #include "dialogs.h"
-#include "httpclient.h"
 #include "messagingcontrols.h"
 #include "relaydialogs.h"
-#include "shell.h"
 #include "switchhost.h"
 
 #include <QByteArray>
@@ -29,24 +27,6 @@ public:
         return true;
     }
     QStringList messages;
-};
-
-// Answers each GET with reply, or throws FetchError when fail is set; records the URLs.
-class ScriptedHttpClient final : public HttpClient
-{
-public:
-    QString fetchText(const QString &url, int timeoutMs) override
-    {
-        urls.append(url);
-        timeouts.append(timeoutMs);
-        if (fail)
-            throw FetchError(QStringLiteral("connection refused"));
-        return reply;
-    }
-    QString reply = QStringLiteral("Vokari : Your message has been sent.");
-    bool fail = false;
-    QStringList urls;
-    QList<int> timeouts;
 };
 
 // The relay boxes of the settings page; events (when given) records what was set, in order.
@@ -120,13 +100,6 @@ public:
 
 private:
     QStringList &m_events;
-};
-
-class NullShell final : public Shell
-{
-public:
-    void open(const QString &) override {}
-    void runWithParameters(const QString &, const QString &) override {}
 };
 
 namespace testnet {

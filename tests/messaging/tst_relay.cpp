@@ -1,4 +1,5 @@
 #include "fakeclipboard.h"
+#include "fakehttpclient.h"
 #include "messageserver.h"
 #include "messagingfakes.h"
 #include "relay.h"
@@ -22,13 +23,18 @@ struct RelayFixture
     QStringList events;
     FakeMessagingControls controls{&events};
     FakeClipboard clipboard;
-    ScriptedHttpClient http;
+    FakeHttpClient http;
     RecordingDialogs dialogs;
     FakeRelayDialogs relayDialogs;
     FakeSwitchHost host{events};
     Trace trace;
     MessageServer server{trace};
     Relay relay{settings, controls, clipboard, http, dialogs, relayDialogs, host, server};
+
+    RelayFixture()
+    {
+        http.setHandler([](const QString &) { return u"Vokari : Your message has been sent."_s; });
+    }
 };
 
 } // namespace
@@ -46,8 +52,8 @@ private slots:
         f.controls.port = u" 7070"_s;
         f.relay.RelayMessage(u" 안녕 하세요?"_s);
         QCOMPARE(f.clipboard.text(), u"http://relay.example:7070/vokari= 안녕 하세요?=vokari"_s);
-        QCOMPARE(f.http.urls, QStringList{u"http://relay.example:7070/vokari=%20%EC%95%88%EB%85%95%20%ED%95%98%EC%84%B8%EC%9A%94?=vokari"_s});
-        QCOMPARE(f.http.timeouts, QList<int>{Relay::TimeoutMs});
+        QCOMPARE(f.http.urls(), QStringList{u"http://relay.example:7070/vokari=%20%EC%95%88%EB%85%95%20%ED%95%98%EC%84%B8%EC%9A%94?=vokari"_s});
+        QCOMPARE(f.http.timeouts(), QList<int>{Relay::TimeoutMs});
         QVERIFY(f.dialogs.messages.isEmpty());
     }
 
@@ -69,10 +75,9 @@ private slots:
         QFETCH(bool, fail);
         QFETCH(QStringList, messages);
         RelayFixture f;
-        f.http.reply = reply;
-        f.http.fail = fail;
+        fail ? f.http.queueError(u"connection refused"_s) : f.http.queueReply(reply);
         f.relay.RelayMessage(u"x"_s);
-        QCOMPARE(f.http.urls.size(), 1);
+        QCOMPARE(f.http.urls().size(), 1);
         QCOMPARE(f.dialogs.messages, messages);
     }
 
@@ -81,7 +86,7 @@ private slots:
         RelayFixture f;
         f.clipboard.put(u"kept"_s);
         f.relay.RelayMessage(u" \t\r\n "_s);
-        QVERIFY(f.http.urls.isEmpty());
+        QVERIFY(f.http.urls().isEmpty());
         QCOMPARE(f.clipboard.text(), u"kept"_s);
         QVERIFY(f.dialogs.messages.isEmpty());
     }
@@ -119,7 +124,7 @@ private slots:
         f.controls.port = QString::number(port + portOffset);
 
         f.relay.RelayMessage(u"x"_s);
-        QCOMPARE(f.http.urls.size(), sent ? 1 : 0);
+        QCOMPARE(f.http.urls().size(), sent ? 1 : 0);
         QCOMPARE(f.clipboard.text().isEmpty(), !sent);
         QCOMPARE(f.dialogs.messages.size(), sent ? 0 : 1);
         // The user is told once a run; later loops are dropped quietly.
@@ -143,7 +148,7 @@ private slots:
         f.controls.port = QString::number(port);
         QVERIFY(f.relay.isOwnServer(f.controls.ip, f.controls.port));
         f.relay.RelayMessage(u"x"_s);
-        QVERIFY(f.http.urls.isEmpty());
+        QVERIFY(f.http.urls().isEmpty());
         // With the server off, the same target is another Vokari's business.
         f.server.deactivate();
         QVERIFY(!f.relay.isOwnServer(f.controls.ip, f.controls.port));
@@ -168,11 +173,11 @@ private slots:
 
         click();   // cancelled
         QCOMPARE(f.relayDialogs.shown, QStringList{shown});
-        QVERIFY(f.http.urls.isEmpty());
+        QVERIFY(f.http.urls().isEmpty());
 
         f.relayDialogs.line = u"안녕"_s;   // relay mode is off: sent all the same
         click();
-        QCOMPARE(f.http.urls, QStringList{u"http://1.2.3.4:99/vokari=%EC%95%88%EB%85%95=vokari"_s});
+        QCOMPARE(f.http.urls(), QStringList{u"http://1.2.3.4:99/vokari=%EC%95%88%EB%85%95=vokari"_s});
     }
 
     void relayTargetFromTheTray()
@@ -191,7 +196,7 @@ private slots:
         QCOMPARE(f.settings.relayPort, u"8080"_s);
         QCOMPARE(f.events, (QStringList{u"toss a-very-long-host-name.exa:8080"_s, u"save"_s}));
         f.relay.RelayMessage(u"x"_s);
-        QVERIFY(f.http.urls.constFirst().startsWith(u"http://a-very-long-host-name.exa:8080/"_s));
+        QVERIFY(f.http.urls().constFirst().startsWith(u"http://a-very-long-host-name.exa:8080/"_s));
     }
 
     void relayOptionFromTheTray()
