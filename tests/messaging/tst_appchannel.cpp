@@ -110,6 +110,30 @@ private slots:
         QCOMPARE(socket.readAll(), AppChannel::encodeReply() + AppChannel::encodeReply());
     }
 
+    void requestsStayInOrderWhenTheHandlerWaits()
+    {
+        // A message box in the handler runs a nested event loop; a request arriving meanwhile
+        // must wait for the first one to finish rather than be handled inside it.
+        AppChannelServer server;
+        QVERIFY(server.listen());
+        QLocalSocket socket;
+        socket.connectToServer(AppChannel::serverName());
+        QVERIFY(socket.waitForConnected(1000));
+        QStringList log;
+        connect(&server, &AppChannelServer::copyDataReceived, this, [&](const QString &text) {
+            log.append(u"begin "_s + text);
+            if (text == u"first"_s) {
+                socket.write(AppChannel::encodeRequest(u"second"_s));
+                socket.flush();
+                QTest::qWait(50);
+            }
+            log.append(u"end "_s + text);
+        });
+        socket.write(AppChannel::encodeRequest(u"first"_s));
+        QTRY_COMPARE(log.size(), 4);
+        QCOMPARE(log, (QStringList{u"begin first"_s, u"end first"_s, u"begin second"_s, u"end second"_s}));
+    }
+
     void senderHandsOverWithoutWaitingForTheReceiver()
     {
         AppChannelServer server;

@@ -8,11 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Per connection: the bytes not yet cut into requests, and whether a request of this connection
-// is being handled (a message box in the handler runs a nested event loop).
-struct Connection : QObject
+// Per connection, owned by its socket: the bytes not yet cut into requests, and whether a request
+// of this connection is being handled (a message box in the handler runs a nested event loop).
+struct AppChannelServer::Connection : QObject
 {
     explicit Connection(QObject *parent)
         : QObject(parent)
@@ -21,8 +19,6 @@ struct Connection : QObject
     AppChannel::RequestParser parser;
     bool busy = false;
 };
-
-} // namespace
 
 AppChannelServer::AppChannelServer(QObject *parent)
     : QObject(parent)
@@ -71,19 +67,15 @@ void AppChannelServer::newConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         auto *connection = new Connection(socket);
-        connection->setObjectName(u"connection"_s);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequests(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, connection] { readRequests(socket, connection); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         if (socket->bytesAvailable() > 0)
-            readRequests(socket);
+            readRequests(socket, connection);
     }
 }
 
-void AppChannelServer::readRequests(QLocalSocket *socket)
+void AppChannelServer::readRequests(QLocalSocket *socket, Connection *connection)
 {
-    auto *connection = socket->findChild<Connection *>(u"connection"_s, Qt::FindDirectChildrenOnly);
-    if (!connection)
-        return;
     if (socket->bytesAvailable() > 0)
         connection->parser.append(socket->readAll());
     if (connection->busy)

@@ -29,8 +29,10 @@ signals:
     void copyDataReceived(const QString &text);
 
 private:
+    struct Connection;
+
     void newConnection();
-    void readRequests(QLocalSocket *socket);
+    void readRequests(QLocalSocket *socket, Connection *connection);
 
     QLocalServer *m_server;
     QString m_error;
