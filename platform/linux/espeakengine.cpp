@@ -223,7 +223,7 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk)
     t_context = &context;
     const QByteArray text = chunk.ssml.toUtf8();
     unsigned flags = espeakSSML | espeakCHARS_UTF8;
-    if (chunk.sentenceEnd)
+    if (chunk.clauseEnd)
         flags |= espeakENDPAUSE;
     espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
     t_context = nullptr;

@@ -8,14 +8,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Long enough that short texts stay whole, as espeak would speak them; short enough that a piece
-// synthesises in a few milliseconds.
-constexpr qsizetype SentenceCutAfter = 80;
-constexpr qsizetype HardCutAfter = 400;
+// A piece of this many characters synthesises in a few milliseconds; short texts stay whole.
+constexpr qsizetype ClauseCutAfter = 24;
+constexpr qsizetype HardCutAfter = 80;
 
-bool endsSentence(QChar c)
+// Punctuation that ends a clause. espeak-ng speaks each clause on its own tune, so cutting after
+// one and asking for the end pause gives the same speech as one call would.
+bool endsClause(QChar c)
 {
-    return c == u'.' || c == u'!' || c == u'?' || c == u'\u3002' || c == u'\uff01' || c == u'\uff1f';
+    return QStringView(u".!?,;:\u3001\u3002\uff01\uff0c\uff1f").contains(c);
 }
 
 // Milliseconds of <break time="…"/>, or -1 when tag is no timed break.
@@ -57,7 +58,7 @@ public:
                 m_hasText = m_hasText || !c.isSpace();
                 ++m_textLength;
                 const bool spaceFollows = i >= ssml.size() || ssml[i].isSpace();
-                if (endsSentence(c) && spaceFollows && m_textLength >= SentenceCutAfter)
+                if (endsClause(c) && spaceFollows && m_textLength >= ClauseCutAfter)
                     cut(true);
                 else if (c.isSpace() && m_textLength >= HardCutAfter)
                     cut(false);
@@ -65,7 +66,7 @@ public:
         }
         cut(false);
         if (!m_chunks.isEmpty())
-            m_chunks.last().sentenceEnd = false;     // no pause after the last word
+            m_chunks.last().clauseEnd = false;     // no pause after the last word
         return m_chunks;
     }
 
@@ -93,7 +94,7 @@ private:
         }
     }
 
-    void cut(bool sentenceEnd)
+    void cut(bool clauseEnd)
     {
         if (m_hasText) {
             QString ssml = m_current;
@@ -104,7 +105,7 @@ private:
                     ++nameEnd;
                 ssml += u"</"_s + open.sliced(1, nameEnd - 1) + u'>';
             }
-            m_chunks.append(SpeechChunk{ssml, 0, sentenceEnd});
+            m_chunks.append(SpeechChunk{ssml, 0, clauseEnd});
         }
         m_current = m_open.join(QString());
         m_hasText = false;

@@ -43,7 +43,7 @@ QString repeated(const QString &piece, int times)
 char *toString(const SpeechChunk &chunk)
 {
     const QString text = chunk.ssml.isEmpty() ? u"[silence %1 ms]"_s.arg(chunk.silenceMs)
-                                              : chunk.ssml + (chunk.sentenceEnd ? u" [sentence end]"_s : QString());
+                                              : chunk.ssml + (chunk.clauseEnd ? u" [clause end]"_s : QString());
     return QTest::toString(text);
 }
 
@@ -248,11 +248,13 @@ private slots:
         QTest::newRow("silence only") << u"<break time=\"2000ms\"/>"_s << QList<SpeechChunk>{{{}, 2000, false}};
         QTest::newRow("nothing to say") << u"  <emphasis> </emphasis>"_s << QList<SpeechChunk>{};
 
-        const QString sentence = repeated(u"가"_s, 49) + u'.';
-        QTest::newRow("long text cut at a sentence end")
-            << u"<voice xml:lang=\"ko\">"_s + sentence + u' ' + sentence + u' ' + sentence + u"</voice>"_s
-            << QList<SpeechChunk>{{u"<voice xml:lang=\"ko\">"_s + sentence + u' ' + sentence + u"</voice>"_s, 0, true},
-                                  {u"<voice xml:lang=\"ko\"> "_s + sentence + u"</voice>"_s, 0, false}};
+        const QString ten = repeated(u"가"_s, 10);
+        QTest::newRow("long text cut after a clause, elements reopened")
+            << u"<voice xml:lang=\"ko\">"_s + ten + u", "_s + ten + ten + u", 다</voice>"_s
+            << QList<SpeechChunk>{{u"<voice xml:lang=\"ko\">"_s + ten + u", "_s + ten + ten + u",</voice>"_s, 0, true},
+                                  {u"<voice xml:lang=\"ko\"> 다</voice>"_s, 0, false}};
+        QTest::newRow("no cut inside a number")
+            << ten + ten + ten + u" 3.14 입니다"_s << QList<SpeechChunk>{{ten + ten + ten + u" 3.14 입니다"_s, 0, false}};
     }
 
     void split()
@@ -269,7 +271,7 @@ private slots:
         QVERIFY(chunks.size() >= 4);
         QString joined;
         for (const SpeechChunk &chunk : chunks) {
-            QVERIFY(chunk.ssml.size() < 500);
+            QVERIFY(chunk.ssml.size() < 100);
             joined += chunk.ssml;
         }
         QCOMPARE(joined.simplified(), ssml.simplified());
