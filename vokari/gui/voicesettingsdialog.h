@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+#include "voiceprofile.h"
+
+class Dialogs;
+class QComboBox;
+class QPushButton;
+class QSpinBox;
+class Trace;
+class Voice;
+
+// Where the user picks the voice and speed every Vokari voice speaks with. It stands in for the
+// system's speech settings that Windows has and Linux lacks; the choice is kept per user, apart
+// from the settings record. "확인" stores it, "취소" leaves the stored choice as it was.
+class VoiceSettingsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget *parent = nullptr);
+    ~VoiceSettingsDialog() override;
+
+    VoiceProfile profile() const;   // as the controls show it
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void load();
+    void btnPreviewClick();
+    void btnOKClick();
+    void stopPreview();
+
+    Trace &m_trace;
+    Dialogs &m_dialogs;
+    std::unique_ptr<Voice> m_previewVoice;   // made on the first preview: most openings never need it
+
+    QComboBox *cbVoice;
+    QSpinBox *UpDownRate;
+    QPushButton *btnPreview;
+    QPushButton *btnOK;
+    QPushButton *btnCancel;
+};
