@@ -1,4 +1,6 @@
+#include "../messaging/messagingfakes.h"
 #include "dialogs.h"
+#include "fakeclipboard.h"
 #include "fakeclock.h"
 #include "fakehttpclient.h"
 #include "fakenotifier.h"
@@ -40,7 +42,8 @@ struct Run
         services.power = std::make_unique<FakePower>();
         buildTrayMenu(menu);
         app = std::make_unique<VokariApp>(VokariApp::Environment{trace, clock, dialogs, services, voice, sounds,
-                                                                 notifier, menu, dir.path(), u"10.0.0.7"_s});
+                                                                 notifier, menu, clipboard, controls, relayDialogs,
+                                                                 dir.path(), u"10.0.0.7"_s});
     }
 
     TraceReader reader;
@@ -53,6 +56,9 @@ struct Run
     FakeSoundPlayer sounds;
     FakeNotifier notifier;
     TrayMenuModel menu;
+    FakeClipboard clipboard;
+    FakeMessagingControls controls;
+    FakeRelayDialogs relayDialogs;
     std::unique_ptr<VokariApp> app;
 };
 

@@ -1,11 +1,16 @@
 #include "vokariapp.h"
 
+#include "appchannelserver.h"
 #include "clock.h"
+#include "commanddispatcher.h"
 #include "dialogs.h"
 #include "eventlog.h"
 #include "hangle.h"
+#include "messagereceivers.h"
+#include "messageserver.h"
 #include "notifier.h"
 #include "poweroffschedule.h"
+#include "relay.h"
 #include "services.h"
 #include "settingsfile.h"
 #include "shell.h"
@@ -38,6 +43,14 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
                                                 *this, m_env.appDir);
     m_powerOff = std::make_unique<PowerOffSchedule>(m_settings, m_env.clock, *m_env.services.power, m_env.menu,
                                                     *this);
+    m_commands = std::make_unique<CommandDispatcher>(m_env.trace);
+    m_server = std::make_unique<MessageServer>(m_env.trace);
+    m_appChannel = std::make_unique<AppChannelServer>();
+    m_relay = std::make_unique<Relay>(m_settings, m_env.controls, m_env.clipboard, *m_env.services.http,
+                                      m_env.dialogs, m_env.relayDialogs, *this, *m_server);
+    m_receivers = std::make_unique<MessageReceivers>(MessageReceivers::Parts{
+        m_settings, *m_speech, m_env.clipboard, *m_commands, *m_relay, *m_server, *m_appChannel, m_env.dialogs,
+        m_env.menu, *this, m_env.controls, m_env.clock});
     connect(m_speech.get(), &Speech::voiceSettingsRequested, this, &VokariApp::voiceSettingsRequested);
     connect(&m_env.menu, &TrayMenuModel::triggered, this, &VokariApp::dispatch);
 }
@@ -48,6 +61,10 @@ void VokariApp::FormCreate()
 {
     // Nothing runs before the features are restored or switched off below: every timer starts
     // disabled in its owner.
+    // Other programs find this Vokari by its local channel for the whole run, whatever the mode.
+    if (!m_appChannel->listen())
+        qWarning("Vokari: the application channel is not available: %s", qPrintable(m_appChannel->errorString()));
+
     WaveVolume &volume = *m_env.services.volume;
     if (volume.supported())
         m_savedWaveVolume = volume.get();
@@ -62,9 +79,7 @@ void VokariApp::FormCreate()
     if (m_settings.startWithFunctions) {
         m_timeSignal->applyTimeSwitch();
         m_timeSignal->applySponsorSwitch();
-        m_env.menu.setChecked(u"pmAppMessageOnOff"_s, m_settings.appMessageMode);
-        m_env.menu.setChecked(u"pmTossOnOff"_s, m_settings.relayMode);
-        m_env.menu.setChecked(u"pmClipboardTTS"_s, m_settings.clipboardTTS);
+        m_receivers->restoreModes(true);
         m_powerOff->applyPowerOffSwitch();
     } else {
         switchOffEverything(false);
@@ -99,7 +114,11 @@ bool VokariApp::saveSettings()
 
 void VokariApp::showStatusBalloon()
 {
-    m_env.notifier.balloon(balloonTitle, buildStatusText(m_settings, m_userFunctionNote));
+    QString text = buildStatusText(m_settings, m_userFunctionNote);
+    const QString serverNote = m_receivers->takeStatusNote();
+    if (!serverNote.isEmpty())
+        text += (text.isEmpty() || text.endsWith(u'\r') ? QString() : u"\r"_s) + serverNote;
+    m_env.notifier.balloon(balloonTitle, text);
 }
 
 void VokariApp::switchOffEverything(bool keepNetworkReceive)
@@ -114,16 +133,7 @@ void VokariApp::switchOffEverything(bool keepNetworkReceive)
     m_env.menu.setChecked(u"pmUserDisableAll"_s, true);
     m_settings.userFunction = 1;
 
-    m_env.menu.setChecked(u"pmClipboardTTS"_s, false);
-    m_settings.clipboardTTS = false;
-    m_env.menu.setChecked(u"pmAppMessageOnOff"_s, false);
-    m_settings.appMessageMode = false;
-    if (!keepNetworkReceive) {
-        m_env.menu.setChecked(u"pmServerOnOff"_s, false);
-        m_settings.serverMode = false;
-    }
-    m_env.menu.setChecked(u"pmTossOnOff"_s, false);
-    m_settings.relayMode = false;
+    m_receivers->switchOff(keepNetworkReceive);
 
     m_powerOff->switchOff();
     saveSettings();
@@ -142,6 +152,7 @@ void VokariApp::pmHomepageClick()
 
 void VokariApp::pmConfigClick()
 {
+    m_receivers->pauseClipboardPoll();
     m_timeSignal->pauseSponsorSignal();
     m_env.sounds.stop();
     emit configWindowRequested();
@@ -164,9 +175,7 @@ void VokariApp::settingsSaved()
     rebuildVocative();
     m_timeSignal->applyTimeSwitch();
     m_timeSignal->applySponsorSwitch();
-    m_env.menu.setChecked(u"pmAppMessageOnOff"_s, m_settings.appMessageMode);
-    m_env.menu.setChecked(u"pmTossOnOff"_s, m_settings.relayMode);
-    m_env.menu.setChecked(u"pmClipboardTTS"_s, m_settings.clipboardTTS);
+    m_receivers->restoreModes(false);
     m_powerOff->applyPowerOffSwitch();
     showStatusBalloon();
 }
@@ -193,7 +202,7 @@ void VokariApp::openVoiceSettings()
 
 void VokariApp::sendMessageOverNet()
 {
-    // TODO(lead): wire to the relay once messaging lands.
+    m_relay->sbtnTossServerTestClick();
 }
 
 void VokariApp::dispatch(const QString &id)
@@ -202,6 +211,8 @@ void VokariApp::dispatch(const QString &id)
         m_timeSignal->pmTimeOnOffClick();
     else if (id == u"pmSponserOnOff")
         m_timeSignal->pmSponserOnOffClick();
+    else if (id == TrayIds::ShutdownNow)
+        m_commands->RunCommand(u"shutdownsystemnow"_s);
     else if (id == u"pmShutdownOnOff")
         m_powerOff->pmShutdownOnOffClick();
     else if (id == u"pmDisableAllFunctions")
@@ -218,9 +229,30 @@ void VokariApp::dispatch(const QString &id)
         pmHomepageClick();
     else if (id == u"pmTerminate")
         pmTerminateClick();
+    else if (id == u"pmClipboardTTS")
+        m_receivers->pmClipboardTTSClick();
+    else if (id == u"pmAppMessageOnOff")
+        m_receivers->pmAppMessageOnOffClick();
+    else if (id == u"pmServerOnOff")
+        m_receivers->pmServerOnOffClick();
+    else if (id == u"pmTossOnOff")
+        m_receivers->pmTossOnOffClick();
+    else if (id == u"N24")
+        m_relay->N24Click();
+    else if (id == u"IPPort1")
+        m_relay->IPPort1Click();
+    else if (id == u"N21")
+        m_relay->N21Click();
+    else if (id == u"N22")
+        m_relay->N22Click();
     else {
-        for (const VoiceCommandSample &sample : voiceCommandSamples())
-            if (sample.id == id && !sample.url.isEmpty())
+        for (const VoiceCommandSample &sample : voiceCommandSamples()) {
+            if (sample.id != id)
+                continue;
+            if (!sample.command.isEmpty())
+                m_commands->RunCommand(sample.command);   // as if it had been received
+            else if (!sample.url.isEmpty())
                 m_env.services.shell->open(sample.url);
+        }
     }
 }

@@ -10,8 +10,16 @@
 
 #include <memory>
 
+class AppChannelServer;
+class Clipboard;
 class Clock;
+class CommandDispatcher;
 class Dialogs;
+class MessageReceivers;
+class MessageServer;
+class MessagingControls;
+class Relay;
+class RelayDialogs;
 class EventLog;
 class Notifier;
 class PowerOffSchedule;
@@ -42,6 +50,9 @@ public:
         SoundPlayer &sounds;
         Notifier &notifier;
         TrayMenuModel &menu;        // already built
+        Clipboard &clipboard;
+        MessagingControls &controls; // the settings window's relay boxes and clipboard check box
+        RelayDialogs &relayDialogs;
         QString appDir;
         QString localIP;
     };
@@ -62,6 +73,10 @@ public:
     Speech &speech() const { return *m_speech; }
     TimeSignal &timeSignal() const { return *m_timeSignal; }
     PowerOffSchedule &powerOff() const { return *m_powerOff; }
+    MessageReceivers &receivers() const { return *m_receivers; }
+    Relay &relay() const { return *m_relay; }
+    MessageServer &messageServer() const { return *m_server; }
+    CommandDispatcher &commands() const { return *m_commands; }
 
     // Switches and status.
     void showStatusBalloon() override;
@@ -103,6 +118,11 @@ private:
     std::unique_ptr<Speech> m_speech;
     std::unique_ptr<TimeSignal> m_timeSignal;
     std::unique_ptr<PowerOffSchedule> m_powerOff;
+    std::unique_ptr<CommandDispatcher> m_commands;
+    std::unique_ptr<MessageServer> m_server;          // IdHTTPServer1
+    std::unique_ptr<AppChannelServer> m_appChannel;
+    std::unique_ptr<Relay> m_relay;
+    std::unique_ptr<MessageReceivers> m_receivers;
 
     TVersionInformation VersionInfo;
     QString m_vocativeName;

@@ -2,9 +2,13 @@
 
 #include "About.h"
 #include "appdir.h"
+#include "bottomstrip.h"
 #include "clock.h"
 #include "messageboxdialogs.h"
+#include "messagingcontrols.h"
 #include "muSAPI.h"
+#include "pagenetwork.h"
+#include "qtclipboard.h"
 #include "soundplayer.h"
 #include "systeminfo.h"
 #include "trayicon.h"
@@ -13,13 +17,35 @@
 #include "voice.h"
 #include "voicesettingsdialog.h"
 #include "vokariapp.h"
+#include "widgetrelaydialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QJsonObject>
 
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
+
+// The settings window's controls that messaging reads at the moment of sending, open or not.
+class WindowControls final : public MessagingControls
+{
+public:
+    void setWindow(TfrmVokari *window) { m_window = window; }
+
+    QString tossIP() const override { return m_window->pageNetwork()->edTossIP->text(); }
+    QString tossPort() const override { return m_window->pageNetwork()->edTossPort->text(); }
+    void setTossTarget(const QString &ip, const QString &port) override
+    {
+        m_window->pageNetwork()->edTossIP->setText(ip);
+        m_window->pageNetwork()->edTossPort->setText(port);
+    }
+    void setClipboardTTSmode(bool checked) override { m_window->bottomStrip()->ckbClipboardTTSmode->setChecked(checked); }
+
+private:
+    TfrmVokari *m_window = nullptr;
+};
 
 Application::Application(Trace &trace, bool headless, QObject *parent)
     : QObject(parent)
@@ -37,13 +63,17 @@ Application::Application(Trace &trace, bool headless, QObject *parent)
     m_menu = std::make_unique<TrayMenuModel>(m_trace);
     buildTrayMenu(*m_menu);
     m_tray = std::make_unique<TrayIcon>(*m_menu, m_trace);
+    m_clipboard = std::make_unique<QtClipboard>(m_trace);
+    m_controls = std::make_unique<WindowControls>();
+    m_relayDialogs = std::make_unique<WidgetRelayDialogs>(*m_dialogs);
 
-    m_app = std::make_unique<VokariApp>(VokariApp::Environment{m_trace, *m_clock, *m_dialogs, m_services, *m_voice,
-                                                               *m_sounds, *m_tray, *m_menu, programFolder(),
-                                                               localAddress()});
+    m_app = std::make_unique<VokariApp>(VokariApp::Environment{
+        m_trace, *m_clock, *m_dialogs, m_services, *m_voice, *m_sounds, *m_tray, *m_menu, *m_clipboard, *m_controls,
+        *m_relayDialogs, programFolder(), localAddress()});
 
     // The dialogs, each created once, in the program's order.
     m_window = std::make_unique<TfrmVokari>(*m_app, *m_dialogs);
+    m_controls->setWindow(m_window.get());
     m_about = std::make_unique<TfrmAboutVokari>();
     m_brevia = std::make_unique<TfrmAboutProjectBrevia>();
     m_voiceSettings = std::make_unique<VoiceSettingsDialog>(m_trace, *m_dialogs);

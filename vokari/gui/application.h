@@ -7,8 +7,11 @@
 
 #include <memory>
 
+class Clipboard;
 class Clock;
 class Dialogs;
+class RelayDialogs;
+class WindowControls;
 class SoundPlayer;
 class TfrmAboutProjectBrevia;
 class TfrmAboutVokari;
@@ -49,6 +52,9 @@ private:
     std::unique_ptr<SoundPlayer> m_sounds;
     std::unique_ptr<TrayMenuModel> m_menu;
     std::unique_ptr<TrayIcon> m_tray;
+    std::unique_ptr<Clipboard> m_clipboard;
+    std::unique_ptr<WindowControls> m_controls;
+    std::unique_ptr<RelayDialogs> m_relayDialogs;
     std::unique_ptr<VokariApp> m_app;
     std::unique_ptr<TfrmVokari> m_window;
     std::unique_ptr<TfrmAboutVokari> m_about;

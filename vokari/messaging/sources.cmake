@@ -3,6 +3,7 @@
 target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/appchannelserver.h ${CMAKE_CURRENT_LIST_DIR}/appchannelserver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipboard.h
+    ${CMAKE_CURRENT_LIST_DIR}/commanddispatcher.h ${CMAKE_CURRENT_LIST_DIR}/commanddispatcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commandrunner.h
     ${CMAKE_CURRENT_LIST_DIR}/messagereceivers.h ${CMAKE_CURRENT_LIST_DIR}/messagereceivers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/messageserver.h ${CMAKE_CURRENT_LIST_DIR}/messageserver.cpp
