@@ -1,5 +1,6 @@
 #include "espeakvoice.h"
 
+#include "koreanhours.h"
 #include "sapitossml.h"
 #include "speechchunk.h"
 #include "trace.h"
@@ -45,8 +46,9 @@ EspeakVoice::~EspeakVoice()
 void EspeakVoice::speak(const QString &text)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
-    QList<SpeechChunk> chunks = splitSsml(sapiToSsml(text));
     const VoiceProfile profile = loadVoiceProfile();
+    const bool korean = profile.voice == u"ko" || profile.voice.startsWith(u"ko+");
+    QList<SpeechChunk> chunks = splitSsml(sapiToSsml(korean ? withNativeKoreanHours(text) : text));
     quint64 id = 0;
     {
         std::lock_guard lock(m_mutex);
