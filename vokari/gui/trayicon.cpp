@@ -13,11 +13,19 @@
 
 using namespace Qt::StringLiterals;
 
+// The icons are compiled into the static GUI library, whose resource object the linker drops
+// unless something names it.
+static void registerIconResources()
+{
+    Q_INIT_RESOURCE(vokari);
+}
+
 TrayIcon::TrayIcon(TrayMenuModel &model, Trace &trace, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_trace(trace)
 {
+    registerIconResources();
     m_icon = new QSystemTrayIcon(QIcon(u":/icons/vokari.png"_s), this);
     m_icon->setObjectName(u"CoolTrayIcon1"_s);
     m_menu = new QMenu;
@@ -113,6 +121,10 @@ void TrayIcon::balloon(const QString &title, const QString &text, int timeoutMs)
     const QString shownTitle = title.left(63);
     const QString shownText = text.left(255);
     m_trace.write(u"balloon"_s, {{u"title"_s, shownTitle}, {u"text"_s, shownText}});
-    if (QSystemTrayIcon::isSystemTrayAvailable() && m_icon->isVisible())
-        m_icon->showMessage(shownTitle, shownText, QSystemTrayIcon::Information, timeoutMs);
+    if (QSystemTrayIcon::isSystemTrayAvailable() && m_icon->isVisible()) {
+        // The status separates its lines with a bare CR, which Qt's balloons show as a space.
+        QString lines = shownText;
+        lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+        m_icon->showMessage(shownTitle, lines, QSystemTrayIcon::Information, timeoutMs);
+    }
 }
