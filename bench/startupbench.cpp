@@ -1,0 +1,267 @@
+// How quickly the real vokari program starts and how little it costs while it waits: start to
+// status balloon (the tray is up) and to the greeting handed to the voice, as the median of several
+// starts; then, with the default features on, CPU time and resident memory over an idle minute.
+// Prints figures; asserts nothing.
+//   bench_startup [--runs N] [--idle SECONDS] [--display] [--device-audio]
+// --display runs on $DISPLAY (with a tray host) instead of headless; --device-audio uses the
+// sound server instead of the null output.
+
+#include "settingsrecord.h"
+#include "vokariprocess.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <unistd.h>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Options
+{
+    int runs = 10;
+    int idleSeconds = 60;
+    bool display = false;
+    bool deviceAudio = false;
+};
+
+void configure(VokariProcess &vokari, const Options &options)
+{
+    if (options.display)
+        vokari.setDisplay(qEnvironmentVariable("DISPLAY"));
+    if (options.deviceAudio)
+        vokari.unsetEnv(u"VOKARI_AUDIO"_s);
+}
+
+bool writeSettings(const QString &appDir, bool greeting)
+{
+    // What a new user has after the first "설정 저장": the defaults, features restored at start.
+    TSettings s;
+    applySettingsDefaults(s, appDir);
+    s.startWithFunctions = true;
+    s.greetingAtStart = greeting;
+    QFile file(appDir + u"/vokari.ini"_s);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(encodeSettings(s)) == SettingsRecordSize;
+}
+
+// Milliseconds from `spawn` to the first trace line of event ev (and text, when given).
+std::optional<qint64> msTo(const VokariProcess &vokari, const QDateTime &spawn, const QString &ev,
+                           const QString &text = {})
+{
+    for (const QJsonObject &line : vokari.trace().events(ev)) {
+        if (!text.isEmpty() && line.value(u"text"_s).toString() != text)
+            continue;
+        const QDateTime t = QDateTime::fromString(line.value(u"t"_s).toString(), u"yyyy-MM-ddTHH:mm:ss.zzz"_s);
+        if (t.isValid())
+            return spawn.msecsTo(t);
+    }
+    return std::nullopt;
+}
+
+struct Figures
+{
+    std::vector<qint64> values;
+    void add(qint64 v) { values.push_back(v); }
+    void print(const char *what) const
+    {
+        if (values.empty()) {
+            std::printf("  %-40s no figures\n", what);
+            return;
+        }
+        std::vector<qint64> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        const qint64 median = sorted.size() % 2 ? sorted[sorted.size() / 2]
+                                                : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+        std::printf("  %-40s median %4lld ms   min %4lld   max %4lld   (%zu runs)\n", what, static_cast<long long>(median),
+                    static_cast<long long>(sorted.front()), static_cast<long long>(sorted.back()), sorted.size());
+    }
+};
+
+// True when the program has a mapped window on the display: its tray icon, once the tray host
+// has embedded it (the settings window stays hidden).
+bool trayIconShown(qint64 pid)
+{
+    QProcess xdotool;
+    xdotool.start(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)});
+    return xdotool.waitForFinished(2000) && xdotool.exitCode() == 0 && !xdotool.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// The tray host may still be starting beside the benchmark.
+bool waitForTrayHost()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 15000) {
+        QProcess xdotool;
+        xdotool.start(u"xdotool"_s, {u"search"_s, u"--onlyvisible"_s, u"--class"_s, u"tint2"_s});
+        if (xdotool.waitForFinished(2000) && xdotool.exitCode() == 0)
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+bool measureStart(const Options &options)
+{
+    const QString greetingText = u"보카리를 시작합니다."_s;
+    Figures balloon;
+    Figures greeting;
+    Figures icon;
+    for (int i = 0; i < options.runs; ++i) {
+        VokariProcess vokari;
+        configure(vokari, options);
+        if (!writeSettings(vokari.appDir(), true) || !vokari.provisionAppDir())
+            return false;
+        const QDateTime spawn = QDateTime::currentDateTime();
+        QElapsedTimer sinceSpawn;
+        sinceSpawn.start();
+        if (!vokari.launch()) {
+            std::fprintf(stderr, "%s\n", qPrintable(vokari.diagnostics()));
+            return false;
+        }
+        // The trace carries its own times; the icon is looked for as fast as xdotool allows.
+        std::optional<qint64> iconMs;
+        bool greeted = false;
+        while (sinceSpawn.elapsed() < 15000 && vokari.isRunning()) {
+            if (options.display && !iconMs && trayIconShown(vokari.pid()))
+                iconMs = sinceSpawn.elapsed();
+            greeted = greeted || msTo(vokari, spawn, u"speak"_s, greetingText).has_value();
+            if (greeted && (iconMs || !options.display))
+                break;
+            QThread::msleep(options.display ? 1 : 5);
+        }
+        if (!greeted || (options.display && !iconMs)) {
+            std::fprintf(stderr, "not ready in time\n%s\n", qPrintable(vokari.diagnostics()));
+            return false;
+        }
+        balloon.add(*msTo(vokari, spawn, u"balloon"_s));
+        greeting.add(*msTo(vokari, spawn, u"speak"_s, greetingText));
+        if (iconMs)
+            icon.add(*iconMs);
+        vokari.stop();
+    }
+    std::printf("Start (%s, %s audio):\n", options.display ? "on the display" : "headless",
+                options.deviceAudio ? "device" : "null");
+    balloon.print("start to status balloon");
+    greeting.print("start to greeting queued");
+    if (options.display)
+        icon.print("start to tray icon shown (polled)");
+    return true;
+}
+
+struct CpuSample
+{
+    qint64 ticks = -1;   // utime + stime
+};
+
+CpuSample cpuTicks(qint64 pid)
+{
+    QFile file(u"/proc/%1/stat"_s.arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stat = file.readAll();
+    // Fields after the command name, which may hold spaces: state is the first, utime the 12th.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return {};
+    return {fields.at(11).toLongLong() + fields.at(12).toLongLong()};
+}
+
+qint64 statusKb(qint64 pid, const QByteArray &key)
+{
+    QFile file(u"/proc/%1/status"_s.arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    // Files under /proc report no size, so read them whole rather than line by line.
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith(QByteArray(key + ':')))
+            return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+bool measureIdle(const Options &options)
+{
+    VokariProcess vokari;
+    configure(vokari, options);
+    if (!writeSettings(vokari.appDir(), false) || !vokari.provisionAppDir())
+        return false;
+    if (!vokari.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(vokari.diagnostics()));
+        return false;
+    }
+    QThread::sleep(3);   // let start-up work and the primed voice settle
+    const qint64 pid = vokari.pid();
+    const CpuSample before = cpuTicks(pid);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QThread::sleep(options.idleSeconds);
+    const CpuSample after = cpuTicks(pid);
+    const double seconds = elapsed.nsecsElapsed() / 1e9;
+    const qint64 rss = statusKb(pid, "VmRSS");
+    const qint64 hwm = statusKb(pid, "VmHWM");
+    const qint64 threads = statusKb(pid, "Threads");
+    const qsizetype balloons = vokari.trace().events(u"balloon"_s).size();
+    const qsizetype spoken = vokari.trace().events(u"speak"_s).size();
+    vokari.stop();
+    if (before.ticks < 0 || after.ticks < 0)
+        return false;
+
+    const double cpuSeconds = double(after.ticks - before.ticks) / double(::sysconf(_SC_CLK_TCK));
+    std::printf("Idle %.0f s with the default features (%s, %s audio):\n", seconds,
+                options.display ? "on the display" : "headless", options.deviceAudio ? "device" : "null");
+    std::printf("  %-40s %.3f %% of one core (%.2f s CPU; goal < 0.5 %%)\n", "CPU", 100.0 * cpuSeconds / seconds,
+                cpuSeconds);
+    std::printf("  %-40s %.1f MB (peak %.1f MB; goal < 80 MB)\n", "resident memory (VmRSS)", rss / 1024.0,
+                hwm / 1024.0);
+    std::printf("  %-40s %lld\n", "threads", static_cast<long long>(threads));
+    std::printf("  %-40s %lld balloons, %lld speak lines in the trace\n", "activity",
+                static_cast<long long>(balloons), static_cast<long long>(spoken));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    Options options;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == u"--runs" && i + 1 < args.size())
+            options.runs = args.at(++i).toInt();
+        else if (args.at(i) == u"--idle" && i + 1 < args.size())
+            options.idleSeconds = args.at(++i).toInt();
+        else if (args.at(i) == u"--display")
+            options.display = true;
+        else if (args.at(i) == u"--device-audio")
+            options.deviceAudio = true;
+        else {
+            std::fprintf(stderr, "usage: bench_startup [--runs N] [--idle SECONDS] [--display] [--device-audio]\n");
+            return 2;
+        }
+    }
+    if (VokariProcess::programPath().isEmpty())
+        qputenv("VOKARI_BUILD_APPDIR", VOKARI_BUILD_APPDIR);
+    if (options.display && qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fprintf(stderr, "--display needs DISPLAY (run under scripts/with-test-services.sh)\n");
+        return 2;
+    }
+    if (options.display && !waitForTrayHost())
+        std::fprintf(stderr, "warning: no tray host (tint2) showed up on the display\n");
+    std::printf("program: %s\n", qPrintable(VokariProcess::programPath()));
+    if (options.runs > 0 && !measureStart(options))
+        return 1;
+    if (options.idleSeconds > 0 && !measureIdle(options))
+        return 1;
+    return 0;
+}
