@@ -1,8 +1,11 @@
 #pragma once
 
+#include "voiceprofile.h"
+
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class Trace;
 
@@ -16,6 +19,10 @@ public:
     virtual void speak(const QString &text) = 0;   // queued, returns at once
     virtual void purge() = 0;                      // stop now, drop the queue
     virtual RunState runState() const = 0;         // Speaking from queueing until the last sample played
+
+    // Texts spoken from now on use this profile instead of the user's stored choice (a preview of
+    // a choice not saved yet); nullopt goes back to the stored choice.
+    virtual void setProfileOverride(const std::optional<VoiceProfile> &profile) = 0;
 };
 
 // name: "main" or the dialog's name; it appears in the trace and in WAV file names.

@@ -27,6 +27,7 @@ public:
     void speak(const QString &text) override;
     void purge() override;
     RunState runState() const override;
+    void setProfileOverride(const std::optional<VoiceProfile> &profile) override;
 
 private:
     struct Piece
@@ -57,6 +58,7 @@ private:
     const std::shared_ptr<EspeakEngine> m_engine;
     const std::unique_ptr<AudioOutput> m_output;
     const int m_sampleRate;
+    std::optional<VoiceProfile> m_profileOverride;   // GUI thread only
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

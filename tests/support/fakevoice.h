@@ -21,6 +21,8 @@ public:
 
     void speak(const QString &text) override { m_calls.append({Call::Speak, text}); }
     void purge() override { m_calls.append({Call::Purge, QString()}); }
+    void setProfileOverride(const std::optional<VoiceProfile> &profile) override { m_profileOverride = profile; }
+    std::optional<VoiceProfile> profileOverride() const { return m_profileOverride; }
     RunState runState() const override
     {
         ++m_reads;
@@ -58,4 +60,5 @@ private:
     mutable QList<RunState> m_script;
     mutable RunState m_state = RunState::Done;
     mutable int m_reads = 0;
+    std::optional<VoiceProfile> m_profileOverride;
 };

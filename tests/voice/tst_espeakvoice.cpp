@@ -279,6 +279,21 @@ private slots:
         QVERIFY2(ratio < 0.7, qPrintable(QString::number(ratio)));
     }
 
+    void profileOverrideWinsUntilCleared()
+    {
+        Session session("wav");
+        auto voice = session.voice(u"main"_s);
+        voice->setProfileOverride(VoiceProfile{u"ko"_s, 350});   // a preview of an unsaved choice
+        voice->speak(u"보카리를 시작합니다"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->runState(), Voice::RunState::Done, Patience);
+        voice->setProfileOverride(std::nullopt);
+        voice->speak(u"보카리를 시작합니다"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->runState(), Voice::RunState::Done, Patience);
+        QCOMPARE(loadVoiceProfile(), VoiceProfile());             // nothing was stored
+        const double ratio = session.wav(u"main-1.wav"_s).seconds() / session.wav(u"main-2.wav"_s).seconds();
+        QVERIFY2(ratio < 0.7, qPrintable(QString::number(ratio)));
+    }
+
     void availableVoicesCoverEveryMappedLanguage()
     {
         const QList<VoiceInfo> voices = availableVoices();

@@ -115,11 +115,11 @@ VoiceProfile VoiceSettingsDialog::profile() const
 
 void VoiceSettingsDialog::btnPreviewClick()
 {
-    // Until a voice can be handed a profile, the preview speaks with the stored choice: the
-    // sample shows the engine works, not yet how the unsaved selection sounds.
+    // The preview speaks with the choice on screen, saved or not.
     if (!m_previewVoice)
         m_previewVoice = createVoice(u"voicesettings"_s, m_trace);
     m_previewVoice->purge();
+    m_previewVoice->setProfileOverride(profile());
     m_previewVoice->speak(sampleText(cbVoice->currentData(LanguageRole).toString()));
 }
 
