@@ -107,6 +107,7 @@ void TestE2eStart::firstStartSwitchesEverythingOffAndSaves()
     QCOMPARE(s.sponsorName, u"보카리"_s);
     QCOMPARE(s.assistantName, u"나비"_s);
     QVERIFY(first.stop());
+    QVERIFY(!QFile::exists(first.runtimeDir() + u"/VokariRunning.lock"_s));   // released on SIGTERM
 
     VokariProcess second;
     second.setAppDir(first.appDir());
