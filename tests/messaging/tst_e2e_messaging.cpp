@@ -1,0 +1,375 @@
+// The message channels of the real vokari program, from the outside: network messages spoken and
+// logged, the interrupt rule against the queue, relaying to a second Vokari, commands handed to the
+// interpreter, requests from web pages refused, and a server that is off.
+//
+// Every instance listens on a loopback address of its own (at port 80) and on a free high port on
+// all interfaces, so this test can run beside the other tests that start a message server.
+#include "appchannel.h"
+#include "cp949.h"
+#include "messagingfakes.h"
+#include "settingsrecord.h"
+#include "vokariprocess.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QTest>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The loopback addresses this test gives its instances; no other test uses them.
+const QString FirstAddress = u"127.0.0.61"_s;
+const QString SecondAddress = u"127.0.0.62"_s;
+
+const QByteArray FixedReply = "Vokari : Your message has been sent.";
+
+int freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::AnyIPv4, 0);
+    return probe.serverPort();
+}
+
+// A record as the settings window would save it: receiving on the network and from programs,
+// speaking network messages, logging what is said, and nothing timed that could speak in between.
+TSettings receivingSettings(const QString &appDir, const QString &address, int port)
+{
+    TSettings s;
+    applySettingsDefaults(s, appDir);
+    s.startWithFunctions = true;
+    s.timeAnnouncement = s.sponsorSignal = false;
+    s.greetingAtStart = false;
+    s.serverMode = s.appMessageMode = s.voiceFeedback = s.saveEvents = true;
+    s.serverIP = address;
+    s.serverPort = QString::number(port);
+    return s;
+}
+
+bool startWith(VokariProcess &vokari, const TSettings &settings)
+{
+    QFile file(vokari.appFile(u"vokari.ini"_s));
+    if (!file.open(QIODevice::WriteOnly) || file.write(encodeSettings(settings)) != SettingsRecordSize)
+        return false;
+    file.close();
+    return vokari.start();
+}
+
+// The bindings the last "server on" of the trace reports, and those it left out.
+QStringList serverBindings(const VokariProcess &vokari, const QString &key = u"bindings"_s)
+{
+    QStringList result;
+    for (const QJsonObject &e : vokari.trace().events(u"server"_s))
+        if (e.value(u"state"_s).toString() == u"on")
+            result = e.value(key).toVariant().toStringList();
+    return result;
+}
+
+testnet::Reply get(const QString &address, int port, const QByteArray &target, const QList<QByteArray> &headers = {})
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress(address), quint16(port));
+    if (!socket.waitForConnected(3000)) {
+        testnet::Reply reply;
+        reply.refused = socket.error() == QAbstractSocket::ConnectionRefusedError;
+        return reply;
+    }
+    return testnet::request(socket, target, headers);
+}
+
+QByteArray marked(const QByteArray &marker, const QString &text)
+{
+    return '/' + marker + '=' + QUrl::toPercentEncoding(text) + '=' + marker;
+}
+
+// Hands text to the instance's application channel, the way other programs do.
+bool sendToApp(const VokariProcess &vokari, const QString &text)
+{
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", vokari.runtimeDir().toLocal8Bit());
+    const bool sent = AppChannel::send(text);
+    qputenv("XDG_RUNTIME_DIR", saved);
+    return sent;
+}
+
+// The trace after start-up, which ends with the main voice primed with a blank.
+QList<QJsonObject> sinceStart(const VokariProcess &vokari)
+{
+    const QList<QJsonObject> all = vokari.trace().all();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all[i].value(u"ev"_s).toString() == u"speak" && all[i].value(u"text"_s).toString() == u" ")
+            return all.mid(i + 1);
+    }
+    return {};
+}
+
+// The main voice's speak and purge requests after start-up, in order.
+QStringList voiceRequests(const VokariProcess &vokari)
+{
+    QStringList result;
+    for (const QJsonObject &e : sinceStart(vokari)) {
+        const QString ev = e.value(u"ev"_s).toString();
+        if (e.value(u"voice"_s).toString() != u"main")
+            continue;
+        if (ev == u"purge")
+            result.append(u"purge"_s);
+        else if (ev == u"speak")
+            result.append(u"speak "_s + e.value(u"text"_s).toString());
+    }
+    return result;
+}
+
+// The texts of the message boxes shown after start-up (start-up has its own, such as a missing
+// volume control), joined so that a failure shows them.
+QString boxesSinceStart(const VokariProcess &vokari)
+{
+    QStringList result;
+    for (const QJsonObject &e : sinceStart(vokari))
+        if (e.value(u"ev"_s).toString() == u"message")
+            result.append(e.value(u"text"_s).toString());
+    return result.join(u" | "_s);
+}
+
+// What the main voice was given after start-up.
+QStringList spoken(const VokariProcess &vokari)
+{
+    QStringList result;
+    for (const QString &request : voiceRequests(vokari))
+        if (request.startsWith(u"speak "_s))
+            result.append(request.mid(6));
+    return result;
+}
+
+// "kind: text" of every command handed to the interpreter.
+QStringList commands(const VokariProcess &vokari)
+{
+    QStringList result;
+    for (const QJsonObject &e : vokari.trace().events(u"command"_s))
+        result.append(e.value(u"kind"_s).toString() + u": "_s + e.value(u"text"_s).toString());
+    return result;
+}
+
+// The said texts of "events.lst", read back from code page 949.
+QStringList logged(const VokariProcess &vokari)
+{
+    QFile file(vokari.appFile(u"events.lst"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList result;
+    for (const QString &line : fromCp949(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts)) {
+        const qsizetype from = line.indexOf(u"<say>"_s);
+        const qsizetype to = line.indexOf(u"</say>"_s);
+        result.append(from >= 0 && to > from ? line.mid(from + 5, to - from - 5) : u"<malformed> "_s + line);
+    }
+    return result;
+}
+
+} // namespace
+
+class TestE2eMessaging : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void networkMessageIsSpokenAndLogged_data();
+    void networkMessageIsSpokenAndLogged();
+    void networkMessageCutsInWhileProgramMessageWaits();
+    void relayToASecondVokari_data();
+    void relayToASecondVokari();
+    void commandsReachTheInterpreter();
+    void requestsFromWebPagesAreRefused();
+    void serverOffRefusesConnections();
+};
+
+void TestE2eMessaging::initTestCase()
+{
+    QVERIFY2(!VokariProcess::programPath().isEmpty(), "VOKARI_BUILD_APPDIR is not set");
+}
+
+void TestE2eMessaging::networkMessageIsSpokenAndLogged_data()
+{
+    QTest::addColumn<bool>("voiceFeedback");
+    QTest::newRow("voice feedback on") << true;
+    QTest::newRow("voice feedback off") << false;
+}
+
+void TestE2eMessaging::networkMessageIsSpokenAndLogged()
+{
+    QFETCH(bool, voiceFeedback);
+    VokariProcess vokari;
+    const int port = freePort();
+    TSettings s = receivingSettings(vokari.appDir(), FirstAddress, port);
+    s.voiceFeedback = voiceFeedback;
+    QVERIFY2(startWith(vokari, s), qPrintable(vokari.diagnostics()));
+    const QString allInterfaces = u"0.0.0.0:"_s + QString::number(port);
+    const bool port80 = serverBindings(vokari, u"skipped"_s).isEmpty();   // refused to non-root users
+    QCOMPARE(serverBindings(vokari),
+             (port80 ? QStringList{FirstAddress + u":80"_s, allInterfaces} : QStringList{allInterfaces}));
+
+    const QString fromNet = u"안녕하세요 보카리, 네트워크에서 왔어요"_s;
+    const QString fromApp = u"프로그램에서 온 메세지"_s;
+    const testnet::Reply reply = get(FirstAddress, port, marked("vokari", fromNet));
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.body, FixedReply);
+    if (port80)   // the configured address answers at port 80 too; an empty message does nothing
+        QCOMPARE(get(FirstAddress, 80, "/vokari==vokari").body, FixedReply);
+    // Messages from programs are spoken whatever the voice feedback says.
+    QVERIFY(sendToApp(vokari, fromApp));
+
+    const QStringList expected = voiceFeedback ? QStringList{fromNet, fromApp} : QStringList{fromApp};
+    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari), expected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(logged(vokari), expected, 5000);
+    QVERIFY(vokari.stop());
+    QCOMPARE(spoken(vokari), expected);
+    QCOMPARE(logged(vokari), expected);
+    QCOMPARE(boxesSinceStart(vokari), QString());
+}
+
+void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
+{
+    VokariProcess vokari;
+    const int port = freePort();
+    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
+
+    // Minutes of speech: the voice is still busy with it when the other two arrive.
+    const QString sentence = u"보카리가 아주 긴 글을 처음부터 끝까지 천천히 읽고 있습니다. "_s.repeated(30);
+    const QString queued = u"기다렸다가 읽을 메세지"_s;
+    const QString urgent = u"지금 바로 읽을 메세지"_s;
+    QVERIFY(sendToApp(vokari, sentence));
+    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari), QStringList{sentence}, 10000);
+    QVERIFY(sendToApp(vokari, queued));
+    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari).size(), 2, 10000);
+    QCOMPARE(get(FirstAddress, port, marked("vokari", urgent)).status, 200);
+    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari).size(), 3, 10000);
+
+    QVERIFY(vokari.stop());
+    QCOMPARE(voiceRequests(vokari),
+             (QStringList{u"speak "_s + sentence, u"speak "_s + queued, u"purge"_s, u"speak "_s + urgent}));
+    QCOMPARE(logged(vokari), (QStringList{sentence, queued, urgent}));
+}
+
+void TestE2eMessaging::relayToASecondVokari_data()
+{
+    QTest::addColumn<int>("relayOption");
+    QTest::addColumn<bool>("spokenHere");
+    QTest::newRow("forward only") << 1 << false;
+    QTest::newRow("forward and speak") << 2 << true;
+}
+
+void TestE2eMessaging::relayToASecondVokari()
+{
+    QFETCH(int, relayOption);
+    QFETCH(bool, spokenHere);
+
+    VokariProcess target;
+    const int targetPort = freePort();
+    QVERIFY2(startWith(target, receivingSettings(target.appDir(), SecondAddress, targetPort)),
+             qPrintable(target.diagnostics()));
+
+    VokariProcess relay;
+    const int relayPort = freePort();
+    TSettings s = receivingSettings(relay.appDir(), FirstAddress, relayPort);
+    s.relayMode = true;
+    s.relayOption = relayOption;
+    s.relayIP = SecondAddress;
+    s.relayPort = QString::number(targetPort);
+    QVERIFY2(startWith(relay, s), qPrintable(relay.diagnostics()));
+
+    const QString fromApp = u"프로그램이 보낸 메세지를 전달합니다"_s;
+    const QString fromNet = u"네트워크로 받은 메세지를 전달합니다"_s;
+    QVERIFY(sendToApp(relay, fromApp));
+    // A failed relay says so in a box at once.
+    QTRY_VERIFY_WITH_TIMEOUT(!spoken(target).isEmpty() || !boxesSinceStart(relay).isEmpty(), 10000);
+    // The relay reads its target from the settings window's boxes, and the running program leaves
+    // them empty until the window has been shown once: it sends to "http://:/…" and fails.
+    QEXPECT_FAIL("", "relay target boxes are not filled from the settings at start", Abort);
+    QCOMPARE(boxesSinceStart(relay), QString());
+    QCOMPARE(spoken(target), QStringList{fromApp});
+    QCOMPARE(get(FirstAddress, relayPort, marked("vokari", fromNet)).body, FixedReply);
+    QTRY_COMPARE_WITH_TIMEOUT(spoken(target), (QStringList{fromApp, fromNet}), 10000);
+
+    QVERIFY(relay.stop());
+    QVERIFY(target.stop());
+    const QStringList here = spokenHere ? QStringList{fromApp, fromNet} : QStringList();
+    QCOMPARE(spoken(relay), here);
+    QCOMPARE(logged(relay), here);
+    QCOMPARE(spoken(target), (QStringList{fromApp, fromNet}));
+    // Delivered without an error box on either side.
+    QCOMPARE(boxesSinceStart(relay), QString());
+    QCOMPARE(boxesSinceStart(target), QString());
+}
+
+void TestE2eMessaging::commandsReachTheInterpreter()
+{
+    VokariProcess vokari;
+    const int port = freePort();
+    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
+
+    // Commands keep their spaces; voice commands lose them. A command beside a message wins.
+    const QString ignored = u"명령과 함께 온 메세지"_s;
+    QCOMPARE(get(FirstAddress, port, marked("vokaricommand", u"nextsong please"_s)).body, FixedReply);
+    QCOMPARE(get(FirstAddress, port, marked("vokarivoice", u"지금 몇 시야"_s)).body, FixedReply);
+    QCOMPARE(get(FirstAddress, port, marked("vokari", ignored) + marked("vokaricommand", u"stopsong"_s)).body, FixedReply);
+
+    const QStringList expected{u"command: nextsong please"_s, u"voice: 지금몇시야"_s, u"command: stopsong"_s};
+    QTRY_COMPARE_WITH_TIMEOUT(commands(vokari), expected, 10000);
+    QVERIFY(vokari.stop());
+    QCOMPARE(commands(vokari), expected);
+    QVERIFY(!spoken(vokari).contains(ignored));
+    QVERIFY(!logged(vokari).contains(ignored));
+}
+
+void TestE2eMessaging::requestsFromWebPagesAreRefused()
+{
+    VokariProcess vokari;
+    const int port = freePort();
+    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
+
+    const QString fromPage = u"웹 페이지가 몰래 보낸 메세지"_s;
+    const QList<QList<QByteArray>> fromWebPages{
+        {"Sec-Fetch-Site: cross-site"},
+        {"Sec-Fetch-Site: same-site"},
+        {"Origin: http://example.com"},
+        {"Origin: null", "Sec-Fetch-Site: none"},
+    };
+    for (const QList<QByteArray> &headers : fromWebPages) {
+        for (const QByteArray &target : {marked("vokari", fromPage), marked("vokaricommand", u"browse:<homepage>"_s)}) {
+            const testnet::Reply reply = get(FirstAddress, port, target, headers);
+            QVERIFY2(reply.status == 403, headers.join(", ").constData());
+            QVERIFY(!reply.body.contains("sent"));
+        }
+    }
+    // Typed into the address bar: the browser says "none", and that is served.
+    const QString typed = u"주소창에 직접 쓴 메세지"_s;
+    QCOMPARE(get(FirstAddress, port, marked("vokari", typed), {"Sec-Fetch-Site: none"}).body, FixedReply);
+
+    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari), QStringList{typed}, 10000);
+    QVERIFY(vokari.stop());
+    QCOMPARE(spoken(vokari), QStringList{typed});
+    QVERIFY(commands(vokari).isEmpty());
+    QCOMPARE(logged(vokari), QStringList{typed});
+}
+
+void TestE2eMessaging::serverOffRefusesConnections()
+{
+    // Switching the server off from the tray is driven in-process by the receivers' tests; here the
+    // switch as saved: a start with network receive mode off answers nothing on either binding.
+    VokariProcess vokari;
+    const int port = freePort();
+    TSettings s = receivingSettings(vokari.appDir(), FirstAddress, port);
+    s.serverMode = false;
+    QVERIFY2(startWith(vokari, s), qPrintable(vokari.diagnostics()));
+
+    QVERIFY(get(FirstAddress, port, marked("vokari", u"들리나요"_s)).refused);
+    QVERIFY(get(FirstAddress, 80, marked("vokari", u"들리나요"_s)).refused);
+    QVERIFY(serverBindings(vokari).isEmpty());
+    // Alive and listening to programs all the same.
+    QVERIFY(sendToApp(vokari, u"프로그램 메세지는 받습니다"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari), QStringList{u"프로그램 메세지는 받습니다"_s}, 10000);
+    QVERIFY(vokari.stop());
+}
+
+QTEST_GUILESS_MAIN(TestE2eMessaging)
+#include "tst_e2e_messaging.moc"
