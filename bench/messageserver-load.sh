@@ -1,0 +1,114 @@
+#!/bin/bash
+# Vokari's message server under load: starts the real program headless (null audio, voice feedback
+# and the event log on) with its server on a loopback address, drives it with wrk for a fixed time,
+# each request a message of its own, then waits until the program has worked through what it
+# accepted. Reports requests per second, latency, the program's memory and CPU time, and whether
+# every accepted message reached the event log. Loopback only.
+#
+#   bench/messageserver-load.sh [BUILD_DIR]        (default: build)
+#   environment: DURATION=20 (seconds)  CONNECTIONS=4  THREADS=2  ADDRESS=127.0.0.90  PORT=(a free one)
+#                DRAIN=180 (seconds to wait for the log)  KEEP=1 (keep the work folder)
+#
+# Needs the targets vokari and bench_serversettings in BUILD_DIR. Exit status 1 when a message that
+# was answered with 200 is missing from the event log.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build}" && pwd)
+duration=${DURATION:-20}
+connections=${CONNECTIONS:-4}
+threads=${THREADS:-2}
+address=${ADDRESS:-127.0.0.90}
+drain=${DRAIN:-180}
+vokari=$build/app/vokari
+settings=$build/bench/bench_serversettings
+
+die() { echo "messageserver-load: $*" >&2; exit 2; }
+[[ $address == 127.* ]] || die "ADDRESS must be a loopback address (127.x.x.x)"
+[[ -x $vokari && -x $settings ]] || die "build vokari and bench_serversettings in $build first"
+command -v wrk >/dev/null || die "wrk is missing (scripts/install-deps.sh)"
+port=${PORT:-$(python3 -c 'import socket; s = socket.socket(); s.bind(("0.0.0.0", 0)); print(s.getsockname()[1])')}
+
+work=$(mktemp -d /tmp/vokari-serverbench-XXXXXX)
+mkdir -m 700 "$work/run"
+mkdir "$work/app" "$work/config"
+"$settings" "$work/app" "$address" "$port"
+
+pid=
+cleanup() {
+    if [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; then
+        kill -TERM "$pid"
+        for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+        kill -0 "$pid" 2>/dev/null && kill -KILL "$pid"
+    fi
+    if [[ ${KEEP:-} == 1 ]]; then echo "work folder kept: $work"; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u VOKARI_TRACE \
+    VOKARI_APPDIR="$work/app" XDG_RUNTIME_DIR="$work/run" XDG_CONFIG_HOME="$work/config" \
+    VOKARI_AUDIO=null VOKARI_DRY_RUN=1 VOKARI_ANSWER=yes \
+    "$vokari" >"$work/stdout.txt" 2>"$work/stderr.txt" </dev/null &
+pid=$!
+
+url="http://$address:$port/"
+for _ in $(seq 150); do
+    curl -s -o /dev/null "$url" && break
+    kill -0 "$pid" 2>/dev/null || die "vokari ended at start: $(tail -5 "$work/stderr.txt")"
+    sleep 0.1
+done
+curl -s -o /dev/null "$url" || die "the message server did not answer at $url"
+
+kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
+cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/proc/$pid/stat"; }
+log=$work/app/events.lst
+logged() { if [[ -f $log ]]; then grep -c '<say>' "$log" || true; else echo 0; fi; }
+minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
+
+rss_before=$(kb VmRSS)
+cpu_before=$(cpu)
+
+echo "wrk: $threads threads, $connections connections, ${duration} s against $url"
+wrk -t"$threads" -c"$connections" -d"${duration}s" --latency -s "$here/messageserver-load.lua" "$url" | tee "$work/wrk.txt"
+end=$(date +%s.%N)
+rss_loaded=$(kb VmRSS)
+
+sent=$(awk '/^messages sent:/ { print $3 }' "$work/wrk.txt")
+ok=$(awk '/^replies 200:/ { print $3 }' "$work/wrk.txt")
+other=$(awk '/^other replies:/ { print $3 }' "$work/wrk.txt")
+
+# The program works through the accepted messages one by one on its GUI thread; wait until the log
+# has them all, or has stopped growing for ten seconds, or the drain time is up.
+last=-1; still=0
+for _ in $(seq $((drain * 10))); do
+    now=$(logged)
+    (( now >= ok )) && break
+    if (( now == last )); then
+        (( ++still >= 100 )) && break
+    else
+        still=0; last=$now
+    fi
+    sleep 0.1
+done
+drained=$(date +%s.%N)
+lines=$(logged)
+rss_drained=$(kb VmRSS)
+hwm=$(kb VmHWM)
+cpu_after=$(cpu)
+distinct=$(LC_ALL=C sed -n 's/.*<say>\(.*\)<\/say>.*/\1/p' "$log" | LC_ALL=C sort -u | wc -l)
+spoken=$(grep -c '^> ' "$work/stdout.txt" || true)
+
+echo
+echo "== message server load: summary"
+printf 'messages sent / answered 200 / other answers: %s / %s / %s\n' "$sent" "$ok" "$other"
+printf 'event log lines: %s (%s distinct), spoken: %s\n' "$lines" "$distinct" "$spoken"
+printf 'log complete %.1f s after the load ended\n' "$(minus "$drained" "$end")"
+printf 'RSS kB: before %s, right after the load %s, after the drain %s, peak %s\n' \
+    "$rss_before" "$rss_loaded" "$rss_drained" "$hwm"
+printf 'CPU seconds of vokari during the run: %.2f\n' "$(minus "$cpu_after" "$cpu_before")"
+
+if (( lines < ok || distinct != lines )); then
+    echo "LOST: $((ok - distinct)) of the $ok accepted messages are missing from the event log" >&2
+    exit 1
+fi
+echo "nothing lost: every accepted message is in the event log"
