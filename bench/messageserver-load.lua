@@ -1,5 +1,6 @@
 -- wrk script for bench/messageserver-load.sh: every request carries a message of its own,
--- "부하 시험 메세지 <thread>-<n>", so the event log can be checked line by line afterwards.
+-- "부하 시험 메세지 <round>-<thread>-<n>", so the event log can be checked line by line afterwards.
+-- The round is the script's one argument.
 
 local threads = {}
 local next_id = 1
@@ -14,7 +15,8 @@ function init(args)
    sent = 0     -- message requests handed to the connection
    ok = 0       -- answered with 200
    other = 0    -- answered with anything else
-   prefix = "/vokari=%EB%B6%80%ED%95%98%20%EC%8B%9C%ED%97%98%20%EB%A9%94%EC%84%B8%EC%A7%80%20" .. id .. "-"
+   local round = args[1] or "1"
+   prefix = "/vokari=%EB%B6%80%ED%95%98%20%EC%8B%9C%ED%97%98%20%EB%A9%94%EC%84%B8%EC%A7%80%20" .. round .. "-" .. id .. "-"
 end
 
 function request()

@@ -7,7 +7,8 @@
 #
 #   bench/messageserver-load.sh [BUILD_DIR]        (default: build)
 #   environment: DURATION=20 (seconds)  CONNECTIONS=4  THREADS=2  ADDRESS=127.0.0.90  PORT=(a free one)
-#                DRAIN=180 (seconds to wait for the log)  KEEP=1 (keep the work folder)
+#                ROUNDS=1 (loads one after the other, each drained, against the same program)
+#                DRAIN=180 (seconds to wait for the log per round)  KEEP=1 (keep the work folder)
 #
 # Needs the targets vokari and bench_serversettings in BUILD_DIR. Exit status 1 when a message that
 # was answered with 200 is missing from the event log.
@@ -20,6 +21,7 @@ connections=${CONNECTIONS:-4}
 threads=${THREADS:-2}
 address=${ADDRESS:-127.0.0.90}
 drain=${DRAIN:-180}
+rounds=${ROUNDS:-1}
 vokari=$build/app/vokari
 settings=$build/bench/bench_serversettings
 
@@ -65,50 +67,60 @@ log=$work/app/events.lst
 logged() { if [[ -f $log ]]; then grep -c '<say>' "$log" || true; else echo 0; fi; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
 
-rss_before=$(kb VmRSS)
-cpu_before=$(cpu)
+rss_start=$(kb VmRSS)
+peak=$rss_start
+cpu_start=$(cpu)
+total_sent=0; total_ok=0; total_other=0
+summary=()
 
-echo "wrk: $threads threads, $connections connections, ${duration} s against $url"
-wrk -t"$threads" -c"$connections" -d"${duration}s" --latency -s "$here/messageserver-load.lua" "$url" | tee "$work/wrk.txt"
-end=$(date +%s.%N)
-rss_loaded=$(kb VmRSS)
+for round in $(seq "$rounds"); do
+    rss_before=$(kb VmRSS)
+    echo "== round $round: wrk, $threads threads, $connections connections, ${duration} s against $url"
+    wrk -t"$threads" -c"$connections" -d"${duration}s" --latency -s "$here/messageserver-load.lua" "$url" -- "$round" \
+        | tee "$work/wrk.txt"
+    end=$(date +%s.%N)
+    rss_loaded=$(kb VmRSS)
+    (( rss_loaded <= peak )) || peak=$rss_loaded
+    total_sent=$((total_sent + $(awk '/^messages sent:/ { print $3 }' "$work/wrk.txt")))
+    total_ok=$((total_ok + $(awk '/^replies 200:/ { print $3 }' "$work/wrk.txt")))
+    total_other=$((total_other + $(awk '/^other replies:/ { print $3 }' "$work/wrk.txt")))
 
-sent=$(awk '/^messages sent:/ { print $3 }' "$work/wrk.txt")
-ok=$(awk '/^replies 200:/ { print $3 }' "$work/wrk.txt")
-other=$(awk '/^other replies:/ { print $3 }' "$work/wrk.txt")
-
-# The program works through the accepted messages one by one on its GUI thread; wait until the log
-# has them all, or has stopped growing for ten seconds, or the drain time is up.
-last=-1; still=0
-for _ in $(seq $((drain * 10))); do
-    now=$(logged)
-    (( now >= ok )) && break
-    if (( now == last )); then
-        (( ++still >= 100 )) && break
-    else
-        still=0; last=$now
-    fi
-    sleep 0.1
+    # The program works through the accepted messages one by one on its GUI thread; wait until the
+    # log has them all, or has stopped growing for ten seconds, or the drain time is up.
+    last=-1; still=0
+    for _ in $(seq $((drain * 10))); do
+        now=$(logged)
+        (( now >= total_ok )) && break
+        if (( now == last )); then
+            (( ++still >= 100 )) && break
+        else
+            still=0; last=$now
+        fi
+        sleep 0.1
+    done
+    rss_drained=$(kb VmRSS)
+    (( rss_drained <= peak )) || peak=$rss_drained
+    summary+=("$(printf 'round %s: %s req/s; log complete %.1f s after the load; RSS kB before %s, after the load %s, after the drain %s' \
+        "$round" "$(awk '/^Requests\/sec:/ { print $2 }' "$work/wrk.txt")" "$(minus "$(date +%s.%N)" "$end")" \
+        "$rss_before" "$rss_loaded" "$rss_drained")")
 done
-drained=$(date +%s.%N)
+
 lines=$(logged)
-rss_drained=$(kb VmRSS)
 hwm=$(kb VmHWM)
-cpu_after=$(cpu)
+(( hwm >= peak )) || hwm=$peak   # the kernel updates its peak lazily
+cpu_end=$(cpu)
 distinct=$(LC_ALL=C sed -n 's/.*<say>\(.*\)<\/say>.*/\1/p' "$log" | LC_ALL=C sort -u | wc -l)
 spoken=$(grep -c '^> ' "$work/stdout.txt" || true)
 
 echo
 echo "== message server load: summary"
-printf 'messages sent / answered 200 / other answers: %s / %s / %s\n' "$sent" "$ok" "$other"
+printf '%s\n' "${summary[@]}"
+printf 'messages sent / answered 200 / other answers: %s / %s / %s\n' "$total_sent" "$total_ok" "$total_other"
 printf 'event log lines: %s (%s distinct), spoken: %s\n' "$lines" "$distinct" "$spoken"
-printf 'log complete %.1f s after the load ended\n' "$(minus "$drained" "$end")"
-printf 'RSS kB: before %s, right after the load %s, after the drain %s, peak %s\n' \
-    "$rss_before" "$rss_loaded" "$rss_drained" "$hwm"
-printf 'CPU seconds of vokari during the run: %.2f\n' "$(minus "$cpu_after" "$cpu_before")"
+printf 'RSS kB at start %s, peak %s; CPU seconds of vokari: %.2f\n' "$rss_start" "$hwm" "$(minus "$cpu_end" "$cpu_start")"
 
-if (( lines < ok || distinct != lines )); then
-    echo "LOST: $((ok - distinct)) of the $ok accepted messages are missing from the event log" >&2
+if (( lines < total_ok || distinct != lines )); then
+    echo "LOST: $((total_ok - distinct)) of the $total_ok accepted messages are missing from the event log" >&2
     exit 1
 fi
 echo "nothing lost: every accepted message is in the event log"
