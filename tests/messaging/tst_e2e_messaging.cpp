@@ -282,9 +282,8 @@ void TestE2eMessaging::relayToASecondVokari()
     QVERIFY(sendToApp(relay, fromApp));
     // A failed relay says so in a box at once.
     QTRY_VERIFY_WITH_TIMEOUT(!spoken(target).isEmpty() || !boxesSinceStart(relay).isEmpty(), 10000);
-    // The relay reads its target from the settings window's boxes, and the running program leaves
-    // them empty until the window has been shown once: it sends to "http://:/…" and fails.
-    QEXPECT_FAIL("", "relay target boxes are not filled from the settings at start", Abort);
+    // The relay reads its target from the settings window's boxes, which hold the stored target
+    // from the start on, although a headless Vokari never shows the window.
     QCOMPARE(boxesSinceStart(relay), QString());
     QCOMPARE(spoken(target), QStringList{fromApp});
     QCOMPARE(get(FirstAddress, relayPort, marked("vokari", fromNet)).body, FixedReply);

@@ -74,6 +74,7 @@ void VokariApp::FormCreate()
     VersionInfo = versionRecord(::fileVersion());
 
     m_settings = m_settingsFile->load();
+    emit settingsLoaded();
     rebuildVocative();
 
     if (m_settings.startWithFunctions) {

@@ -103,6 +103,9 @@ public:
     void sendMessageOverNet() override;
 
 signals:
+    // The record was read at start: the settings window's controls take it over, since some
+    // features (the relay target) read the controls even while the window was never shown.
+    void settingsLoaded();
     void configWindowRequested();     // show the settings window with the settings copied in
     void voiceSettingsRequested();
     void quitRequested();

@@ -78,6 +78,8 @@ Application::Application(Trace &trace, bool headless, QObject *parent)
     m_brevia = std::make_unique<TfrmAboutProjectBrevia>();
     m_voiceSettings = std::make_unique<VoiceSettingsDialog>(m_trace, *m_dialogs);
 
+    connect(m_app.get(), &VokariApp::settingsLoaded, this,
+            [this] { m_window->settingsToControls(m_app->settings()); });
     connect(m_app.get(), &VokariApp::configWindowRequested, this, &Application::showConfig);
     connect(m_app.get(), &VokariApp::voiceSettingsRequested, this, &Application::showVoiceSettings);
     connect(m_app.get(), &VokariApp::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
