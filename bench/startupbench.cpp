@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonObject>
@@ -84,6 +85,10 @@ struct Figures
                                                 : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
         std::printf("  %-40s median %4lld ms   min %4lld   max %4lld   (%zu runs)\n", what, static_cast<long long>(median),
                     static_cast<long long>(sorted.front()), static_cast<long long>(sorted.back()), sorted.size());
+        QStringList each;
+        for (const qint64 v : values)
+            each.append(QString::number(v));
+        std::printf("  %-40s %s\n", "", qPrintable(u"each: "_s + each.join(u' ')));
     }
 };
 
@@ -161,29 +166,38 @@ bool measureStart(const Options &options)
 
 struct CpuSample
 {
-    qint64 ticks = -1;   // utime + stime
+    qint64 ticks = -1;   // utime + stime of /proc/PID/stat, in clock ticks
+    qint64 ns = -1;      // time on a CPU of every thread now alive, from the scheduler
 };
 
-CpuSample cpuTicks(qint64 pid)
+QByteArray readProc(const QString &path)
 {
-    QFile file(u"/proc/%1/stat"_s.arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray stat = file.readAll();
+    // Files under /proc report no size; readAll() reads them whole all the same.
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+CpuSample cpuUsed(qint64 pid)
+{
+    CpuSample sample;
+    const QByteArray stat = readProc(u"/proc/%1/stat"_s.arg(pid));
     // Fields after the command name, which may hold spaces: state is the first, utime the 12th.
     const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return {};
-    return {fields.at(11).toLongLong() + fields.at(12).toLongLong()};
+    if (fields.size() >= 13)
+        sample.ticks = fields.at(11).toLongLong() + fields.at(12).toLongLong();
+    // Ticks are 10 ms apart, too coarse for a program that sleeps; schedstat counts nanoseconds.
+    const QDir tasks(u"/proc/%1/task"_s.arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QByteArray schedstat = readProc(tasks.filePath(task) + u"/schedstat"_s);
+        if (!schedstat.isEmpty())
+            sample.ns = std::max<qint64>(sample.ns, 0) + schedstat.split(' ').first().toLongLong();
+    }
+    return sample;
 }
 
 qint64 statusKb(qint64 pid, const QByteArray &key)
 {
-    QFile file(u"/proc/%1/status"_s.arg(pid));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    // Files under /proc report no size, so read them whole rather than line by line.
-    for (const QByteArray &line : file.readAll().split('\n'))
+    for (const QByteArray &line : readProc(u"/proc/%1/status"_s.arg(pid)).split('\n'))
         if (line.startsWith(QByteArray(key + ':')))
             return line.mid(key.size() + 1).trimmed().split(' ').first().toLongLong();
     return -1;
@@ -201,11 +215,11 @@ bool measureIdle(const Options &options)
     }
     QThread::sleep(3);   // let start-up work and the primed voice settle
     const qint64 pid = vokari.pid();
-    const CpuSample before = cpuTicks(pid);
+    const CpuSample before = cpuUsed(pid);
     QElapsedTimer elapsed;
     elapsed.start();
     QThread::sleep(options.idleSeconds);
-    const CpuSample after = cpuTicks(pid);
+    const CpuSample after = cpuUsed(pid);
     const double seconds = elapsed.nsecsElapsed() / 1e9;
     const qint64 rss = statusKb(pid, "VmRSS");
     const qint64 hwm = statusKb(pid, "VmHWM");
@@ -216,11 +230,13 @@ bool measureIdle(const Options &options)
     if (before.ticks < 0 || after.ticks < 0)
         return false;
 
-    const double cpuSeconds = double(after.ticks - before.ticks) / double(::sysconf(_SC_CLK_TCK));
+    const double tickSeconds = double(after.ticks - before.ticks) / double(::sysconf(_SC_CLK_TCK));
+    const double cpuSeconds = after.ns >= 0 && before.ns >= 0 ? double(after.ns - before.ns) / 1e9 : tickSeconds;
     std::printf("Idle %.0f s with the default features (%s, %s audio):\n", seconds,
                 options.display ? "on the display" : "headless", options.deviceAudio ? "device" : "null");
-    std::printf("  %-40s %.3f %% of one core (%.2f s CPU; goal < 0.5 %%)\n", "CPU", 100.0 * cpuSeconds / seconds,
+    std::printf("  %-40s %.3f %% of one core (%.3f s CPU; goal < 0.5 %%)\n", "CPU", 100.0 * cpuSeconds / seconds,
                 cpuSeconds);
+    std::printf("  %-40s %.2f s (utime + stime, 10 ms ticks)\n", "CPU by /proc/PID/stat", tickSeconds);
     std::printf("  %-40s %.1f MB (peak %.1f MB; goal < 80 MB)\n", "resident memory (VmRSS)", rss / 1024.0,
                 hwm / 1024.0);
     std::printf("  %-40s %lld\n", "threads", static_cast<long long>(threads));
