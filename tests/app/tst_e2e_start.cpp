@@ -87,6 +87,8 @@ void TestE2eStart::firstStartSwitchesEverythingOffAndSaves()
     QVERIFY2(first.start(), qPrintable(first.diagnostics()));
     QCOMPARE(first.trace().texts(u"message"_s).count(defaultsMessage), 1);
     QCOMPARE(first.trace().texts(u"balloon"_s), QStringList{nothingOn});
+    // Headless, the status goes to standard output as well.
+    QVERIFY2(first.standardOutput().contains(u"[Vokari V2.0] "_s + nothingOn), qPrintable(first.standardOutput()));
 
     // Written during start-up, not when the program ends.
     const QByteArray record = readFile(first.appFile(u"vokari.ini"_s));
