@@ -11,12 +11,20 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
-    // Without a desktop Vokari still serves as a speaking message server.
-    const bool headless = qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Without a desktop, or when the desktop cannot be reached, Vokari still serves as a speaking
+    // message server: Qt tries the platforms in order and ends on the offscreen one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "wayland;xcb;offscreen");
+        else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
+        else
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
 
     QApplication app(argc, argv);
+    const bool headless = QGuiApplication::platformName() == u"offscreen";
+    Q_INIT_RESOURCE(vokari);   // the icons live in a static library, which the linker would drop
     QApplication::setApplicationName(u"Vokari"_s);
     QApplication::setApplicationDisplayName(u"Vokari"_s);
     QApplication::setQuitOnLastWindowClosed(false);

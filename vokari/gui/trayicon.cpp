@@ -13,19 +13,11 @@
 
 using namespace Qt::StringLiterals;
 
-// The icons are compiled into the static GUI library, whose resource object the linker drops
-// unless something names it.
-static void registerIconResources()
-{
-    Q_INIT_RESOURCE(vokari);
-}
-
 TrayIcon::TrayIcon(TrayMenuModel &model, Trace &trace, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_trace(trace)
 {
-    registerIconResources();
     m_icon = new QSystemTrayIcon(QIcon(u":/icons/vokari.png"_s), this);
     m_icon->setObjectName(u"CoolTrayIcon1"_s);
     m_menu = new QMenu;
