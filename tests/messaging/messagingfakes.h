@@ -5,7 +5,7 @@
 #include "dialogs.h"
 #include "messagingcontrols.h"
 #include "relaydialogs.h"
-#include "switchhost.h"
+#include "fakeswitchhost.h"
 
 #include <QByteArray>
 #include <QList>
@@ -81,25 +81,6 @@ public:
     std::optional<QString> line;
     std::optional<Target> target;
     QStringList shown;
-};
-
-class FakeSwitchHost final : public SwitchHost
-{
-public:
-    explicit FakeSwitchHost(QStringList &events)
-        : m_events(events)
-    {
-    }
-    bool saveSettings() override
-    {
-        m_events.append(QStringLiteral("save"));
-        return saveSucceeds;
-    }
-    void showStatusBalloon() override { m_events.append(QStringLiteral("status")); }
-    bool saveSucceeds = true;
-
-private:
-    QStringList &m_events;
 };
 
 namespace testnet {

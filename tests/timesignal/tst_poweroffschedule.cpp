@@ -2,7 +2,7 @@
 #include "formtimer.h"
 #include "poweroffschedule.h"
 #include "power.h"
-#include "recordingswitchhost.h"
+#include "fakeswitchhost.h"
 #include "settings.h"
 #include "trace.h"
 #include "traymenumodel.h"
@@ -66,7 +66,7 @@ struct Rig
     FakeClock clock;
     QStringList events;
     RecordingPower power{events};
-    RecordingSwitchHost host{events};
+    FakeSwitchHost host{events};
     Trace trace;
     TrayMenuModel menu{trace};
     PowerOffSchedule schedule{settings, clock, power, menu, host};

@@ -5,7 +5,7 @@
 #include "fakesoundplayer.h"
 #include "fakevoice.h"
 #include "formtimer.h"
-#include "recordingswitchhost.h"
+#include "fakeswitchhost.h"
 #include "settings.h"
 #include "speech.h"
 #include "tempappdir.h"
@@ -65,7 +65,7 @@ struct Rig
     EventLog log{app.path(), clock};
     Speech speech{voice, settings, log, notifier, menu, shell};
     QStringList events;
-    RecordingSwitchHost host{events};
+    FakeSwitchHost host{events};
     TimeSignal signal{settings, clock, speech, sounds, menu, host, app.path()};
 };
 

@@ -8,10 +8,10 @@
 
 // Records saves and status balloons into a shared list of happenings, so a test can check their
 // order against other fakes. describe() says what state a save wrote.
-class RecordingSwitchHost final : public SwitchHost
+class FakeSwitchHost final : public SwitchHost
 {
 public:
-    explicit RecordingSwitchHost(QStringList &events)
+    explicit FakeSwitchHost(QStringList &events)
         : m_events(events)
     {
     }
