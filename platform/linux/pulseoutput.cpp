@@ -71,19 +71,19 @@ private:
     void connectToServer()
     {
         m_lastAttempt = std::chrono::steady_clock::now();
-        pa_sample_spec spec{};
-        spec.format = PA_SAMPLE_S16LE;
-        spec.rate = uint32_t(m_format.sampleRate);
-        spec.channels = uint8_t(m_format.channels);
+        pa_sample_spec sampleFormat{};
+        sampleFormat.format = PA_SAMPLE_S16LE;
+        sampleFormat.rate = uint32_t(m_format.sampleRate);
+        sampleFormat.channels = uint8_t(m_format.channels);
         pa_buffer_attr attributes{};
         attributes.maxlength = uint32_t(-1);
-        attributes.tlength = uint32_t(pa_usec_to_bytes(TargetLength, &spec));
-        attributes.prebuf = uint32_t(pa_usec_to_bytes(StartThreshold, &spec));
+        attributes.tlength = uint32_t(pa_usec_to_bytes(TargetLength, &sampleFormat));
+        attributes.prebuf = uint32_t(pa_usec_to_bytes(StartThreshold, &sampleFormat));
         attributes.minreq = uint32_t(-1);
         attributes.fragsize = uint32_t(-1);
         int error = 0;
         m_stream = pa_simple_new(nullptr, m_applicationName.constData(), PA_STREAM_PLAYBACK, nullptr,
-                                 m_name.constData(), &spec, nullptr, &attributes, &error);
+                                 m_name.constData(), &sampleFormat, nullptr, &attributes, &error);
         if (!m_stream && !m_warned) {
             qInfo("No sound server for %s (%s): playing without sound", m_name.constData(), pa_strerror(error));
             m_warned = true;
