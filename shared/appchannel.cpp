@@ -12,8 +12,12 @@ namespace AppChannel {
 
 QString serverName()
 {
-    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(runtime).filePath(u"Vokari"_s);
+    return serverName(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+}
+
+QString serverName(const QString &runtimeDir)
+{
+    return QDir(runtimeDir).filePath(u"Vokari"_s);
 }
 
 QByteArray encodeRequest(const QString &text, quint32 dwData)
@@ -73,8 +77,13 @@ std::optional<Request> RequestParser::next()
 
 bool send(const QString &text, int replyTimeoutMs)
 {
+    return sendTo(serverName(), text, replyTimeoutMs);
+}
+
+bool sendTo(const QString &socketPath, const QString &text, int replyTimeoutMs)
+{
     QLocalSocket socket;
-    socket.connectToServer(serverName());
+    socket.connectToServer(socketPath);
     if (!socket.waitForConnected(1000))
         return false;
     socket.write(encodeRequest(text));

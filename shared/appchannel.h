@@ -20,6 +20,8 @@ inline constexpr int ReplySize = 4;
 
 // The full path of the socket: $XDG_RUNTIME_DIR/Vokari (Qt's per-user runtime folder when unset).
 QString serverName();
+// The same for a given runtime folder (another user session, another instance in a test).
+QString serverName(const QString &runtimeDir);
 
 QByteArray encodeRequest(const QString &text, quint32 dwData = DataTag);
 QByteArray encodeReply(qint32 result = ReplyValue);
@@ -53,5 +55,7 @@ private:
 // Sends text to the running Vokari and waits at most replyTimeoutMs for its answer, which is not
 // looked at. False when no Vokari is listening or the text could not be handed over.
 bool send(const QString &text, int replyTimeoutMs = 10);
+// The same to the receiver listening on socketPath.
+bool sendTo(const QString &socketPath, const QString &text, int replyTimeoutMs = 10);
 
 } // namespace AppChannel

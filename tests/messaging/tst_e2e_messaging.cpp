@@ -86,11 +86,7 @@ QByteArray marked(const QByteArray &marker, const QString &text)
 // Hands text to the instance's application channel, the way other programs do.
 bool sendToApp(const VokariProcess &vokari, const QString &text)
 {
-    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
-    qputenv("XDG_RUNTIME_DIR", vokari.runtimeDir().toLocal8Bit());
-    const bool sent = AppChannel::send(text);
-    qputenv("XDG_RUNTIME_DIR", saved);
-    return sent;
+    return AppChannel::sendTo(AppChannel::serverName(vokari.runtimeDir()), text);
 }
 
 // The trace after start-up, which ends with the main voice primed with a blank.
