@@ -98,3 +98,14 @@ TVersionInformation versionRecord(const QString &fileVersion)
     info.versionString = u"V%1.%2.%3.%4"_s.arg(info.major).arg(info.minor).arg(info.release).arg(info.build);
     return info;
 }
+
+QString trimBlanks(QStringView text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && text[end - 1].unicode() <= 0x20)
+        --end;
+    return text.sliced(begin, end - begin).toString();
+}

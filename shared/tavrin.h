@@ -25,6 +25,10 @@ QString timeStamp(const QDateTime &dateTime);
 QString tagExtract(QStringView text, QStringView name);
 QString tagBuild(QStringView content, QStringView name);
 
+// Trimming as Vokari's channels and settings understand it: blanks and control characters (up to
+// U+0020) at both ends. Other white space, such as the ideographic space, is text.
+QString trimBlanks(QStringView text);
+
 struct TVersionInformation
 {
     qint32 major = 0;

@@ -6,7 +6,6 @@ using namespace Qt::StringLiterals;
 
 const QList<VoiceCommandSample> &voiceCommandSamples()
 {
-    // The separators fall after "기능 모두 꺼", after the two power-off samples and before the searches.
     static const QList<VoiceCommandSample> samples{
         {u"pmSampleToday"_s, u"오늘은 며칠이지?"_s, u"today"_s, {}},
         {u"pmSampleTime"_s, u"지금 몇 시야?"_s, u"time"_s, {}},
@@ -17,16 +16,16 @@ const QList<VoiceCommandSample> &voiceCommandSamples()
         {u"pmSampleRSS"_s, u"RSS 시작해"_s, u"userfunction:<rss>"_s, {}},
         {u"pmSampleEmptySchedule"_s, u"일정 목록 모두 지워!"_s, u"schedule:<empty>"_s, {}},
         {u"pmSampleDisableAll"_s, u"기능 모두 꺼"_s, u"userfunction:<disableall>"_s, {}},
-        {u"pmSampleReserveShutdown"_s, u"OO(아), 컴퓨터 끄기 예약해"_s, {}, {}},
+        {u"pmSampleReserveShutdown"_s, u"OO(아), 컴퓨터 끄기 예약해"_s, {}, {}, true, true},
         {u"pmSampleShutdownNow"_s, u"OO(아) 컴퓨터 지금 꺼"_s, {}, {}},
-        {u"pmSampleHomepage"_s, u"내 홈페이지 열어"_s, u"browse:<homepage>"_s, {}},
+        {u"pmSampleHomepage"_s, u"내 홈페이지 열어"_s, u"browse:<homepage>"_s, {}, true, true},
         {u"pmSampleWeather"_s, u"날씨 알려 줘"_s, u"browse:<weather>"_s, {}},
         {u"pmSampleEmail"_s, u"이메일 사이트 열어"_s, u"browse:<email>"_s, {}},
         {u"pmSampleTwitter"_s, u"트위터"_s, {}, u"https://twitter.com/"_s},
         {u"pmSampleFacebook"_s, u"페이스북"_s, {}, u"https://www.facebook.com/"_s},
         {u"pmSampleInstagram"_s, u"인스타그램"_s, {}, u"https://www.instagram.com/"_s},
         {u"pmSampleNewsstand"_s, u"신문가게"_s, {}, u"https://newsstand.naver.com/"_s},
-        {u"pmSampleGoogle"_s, u"구글 OO 검색"_s, {}, {}, false},
+        {u"pmSampleGoogle"_s, u"구글 OO 검색"_s, {}, {}, false, true},
         {u"pmSampleYoutube"_s, u"유튜브 OO 검색"_s, {}, {}, false},
         {u"pmSampleDaum"_s, u"다음 OO 검색"_s, {}, {}, false},
         {u"pmSampleBrunch"_s, u"브런치 OO 검색"_s, {}, {}, false},
@@ -76,7 +75,7 @@ void buildTrayMenu(TrayMenuModel &m)
 
     const QString samples = m.addEntry(top, TrayIds::VoiceCommandSamples, u"음성 명령 Samples"_s);
     for (const VoiceCommandSample &s : voiceCommandSamples()) {
-        if (s.id == u"pmSampleReserveShutdown" || s.id == u"pmSampleHomepage" || s.id == u"pmSampleGoogle")
+        if (s.separatorBefore)
             m.addSeparator(samples);
         TrayMenuModel::Entry e;
         e.id = s.id;

@@ -25,6 +25,7 @@ struct VoiceCommandSample
     QString command;    // for the interpreter
     QString url;        // a fixed site
     bool enabled = true;
+    bool separatorBefore = false;   // a separator line stands above it
 };
 
 const QList<VoiceCommandSample> &voiceCommandSamples();

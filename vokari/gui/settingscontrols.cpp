@@ -1,5 +1,7 @@
 #include "settingscontrols.h"
 
+#include "tavrin.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,20 +19,9 @@ qint32 choiceOf(const QComboBox *box)
     return box->currentIndex() + 1;
 }
 
-QString trimmedText(const QString &text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 0x20)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 0x20)
-        --end;
-    return text.sliced(begin, end - begin);
-}
-
 QString trimmedText(const QLineEdit *edit)
 {
-    return trimmedText(edit->text());
+    return trimBlanks(edit->text());
 }
 
 QCheckBox *createCheckBox(const QString &name, const QString &caption, QWidget *parent)

@@ -19,9 +19,7 @@ class QWidget;
 void selectChoice(QComboBox *box, qint32 choice);
 qint32 choiceOf(const QComboBox *box);
 
-// Text as the record takes it: without leading and trailing blanks and control characters
-// (everything up to U+0020). Other white space, such as the ideographic space, is text.
-QString trimmedText(const QString &text);
+// The box's text as the record takes it, trimmed of blanks and control characters (trimBlanks).
 QString trimmedText(const QLineEdit *edit);
 
 QCheckBox *createCheckBox(const QString &name, const QString &caption, QWidget *parent);

@@ -70,17 +70,6 @@ int hexValue(char c)
 
 } // namespace
 
-QString trimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin].unicode() <= 32)
-        ++begin;
-    while (end > begin && text[end - 1].unicode() <= 32)
-        --end;
-    return text.sliced(begin, end - begin).toString();
-}
-
 QString buildMessageUrl(const QString &address, const QString &port, const QString &text)
 {
     return u"http://"_s + trimBlanks(address) + u":"_s + trimBlanks(port) + u"/vokari="_s + text + u"=vokari"_s;

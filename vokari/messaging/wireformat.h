@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tavrin.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
@@ -13,10 +15,6 @@ enum class MarkerPair {
     VoiceCommand,   // "vokarivoice=" … "=vokarivoice"
     Message,        // "vokari=" … "=vokari"
 };
-
-// Trimming as Vokari's channels and settings understand it: blanks and control characters (up to
-// U+0020) at both ends. Other white space, such as the ideographic space, is text.
-QString trimBlanks(QStringView text);
 
 // "http://address:port/vokari=text=vokari", before encoding. Address and port are trimmed, the
 // text is not.
