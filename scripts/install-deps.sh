@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libqt6network6
   libespeak-ng-dev espeak-ng-data espeak-ng
-  libpulse-dev libasound2-dev libcurl4-openssl-dev libcpp-httplib-dev
+  libpulse-dev libasound2-dev libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
   libmpg123-dev libtag1-dev libsndfile1-dev
   # running: Korean fonts, audio server and the user's tools
   fonts-noto-cjk pulseaudio pulseaudio-utils alsa-utils libasound2-plugins dbus
