@@ -10,3 +10,11 @@ QString localAddress();
 
 // The program's file version ("2.0.0.1"), compiled in from the build.
 QString fileVersion();
+
+// Raises this process's soft limit of open descriptors to its hard limit: a server with many
+// clients should not run out long before the system would let it.
+void raiseOpenFileLimit();
+
+// What tells one file from another that later takes its name (device and inode); empty when path
+// does not exist.
+QString fileIdentity(const QString &path);

@@ -29,7 +29,7 @@ bool staysUnescaped(char32_t code)
 {
     if (code <= 32 || code >= 128)
         return false;
-    static constexpr QStringView unsafe = u"*<>#%\"{}|\\^[]`+";
+    static constexpr QStringView unsafe = u"*<>#%\"{}|\\^[]`+?";
     return !unsafe.contains(QChar(char16_t(code)));
 }
 
@@ -77,24 +77,9 @@ QString buildMessageUrl(const QString &address, const QString &port, const QStri
 
 QString encodeUrl(QStringView url)
 {
-    QStringView path = url;
-    QStringView query;
-    bool hasQuery = false;
-    if (const qsizetype question = url.indexOf(u'?'); question >= 0) {
-        path = url.first(question);
-        query = url.sliced(question + 1);
-        hasQuery = true;
-    } else if (const qsizetype hash = url.indexOf(u'#'); hash >= 0) {
-        path = url.first(hash);
-    }
-
     QString out;
     out.reserve(url.size() * 3);
-    appendEscaped(out, path);
-    if (hasQuery) {
-        out += u'?';
-        appendEscaped(out, query);
-    }
+    appendEscaped(out, url);
     return out;
 }
 
