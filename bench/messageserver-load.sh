@@ -8,6 +8,8 @@
 #   bench/messageserver-load.sh [BUILD_DIR]        (default: build)
 #   environment: DURATION=20 (seconds)  CONNECTIONS=4  THREADS=2  ADDRESS=127.0.0.90  PORT=(a free one)
 #                ROUNDS=1 (loads one after the other, each drained, against the same program)
+#                HOSTILE=1 (afterwards, bench/messageserver-hostile.py: 1,000 idle and 1,000 slow
+#                           clients while a normal client is timed)
 #                DRAIN=180 (seconds to wait for the log per round)  KEEP=1 (keep the work folder)
 #
 # Also measured, for every round: how long a message sent right after the load takes until the
@@ -80,9 +82,10 @@ python3 "$here/appchannel-probe.py" "$work/run/Vokari" 0.05 >"$work/probe.txt" &
 probe=$!
 heard_in() {
     # Time from sending a message of its own until the program hands it to the voice (stdout).
-    local text="부하 후 메세지 $1" start now
+    local text="부하 후 메세지 $1" start now target
+    target="$url""vokari=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$text")=vokari"
     start=$(date +%s.%N)
-    curl -s -o /dev/null "$url""vokari=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$text")=vokari"
+    curl -s -o /dev/null "$target"
     for _ in $(seq 3000); do
         grep -qF "> $text" "$work/stdout.txt" && break
         sleep 0.01
@@ -130,6 +133,12 @@ for round in $(seq "$rounds"); do
 done
 
 kill -TERM "$probe" 2>/dev/null; wait "$probe" 2>/dev/null || true
+if [[ ${HOSTILE:-} == 1 ]]; then
+    echo "== hostile clients"
+    python3 "$here/messageserver-hostile.py" "$address" "$port" 1000 1000 50 | tee "$work/hostile.txt"
+    total_ok=$((total_ok + $(awk '/^normal requests:/ { print $3 }' "$work/hostile.txt")))
+    sleep 1
+fi
 kill "$sampler" 2>/dev/null || true
 lines=$(logged)
 hwm=$(kb VmHWM)

@@ -54,7 +54,7 @@ const QString AllInterfaces = u"0.0.0.0"_s;
 
 // The GUI thread carries out work items for this long, then lets timers, menus and the local
 // channel have their turn.
-constexpr qint64 SliceNanoseconds = 4'000'000;
+constexpr qint64 SliceNanoseconds = 2'000'000;
 
 struct Resolved
 {
