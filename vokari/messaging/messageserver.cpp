@@ -572,7 +572,7 @@ MessageServer::MessageServer(Trace &trace, QObject *parent)
 
 MessageServer::~MessageServer()
 {
-    m_network.reset();
+    deactivate();
 }
 
 void MessageServer::setLimits(const Limits &limits)
