@@ -82,6 +82,22 @@ int simplified(QChar syllable, int final, const HangulSyllable &next, bool *tens
     }
 }
 
+// A double final at the end of a word keeps the letter it keeps before a consonant; the engine
+// would say 여덟 as 여덥.
+int wordFinal(QChar syllable, int final)
+{
+    switch (final) {
+    case FNH: return FN;
+    case FLH: return FL;
+    case FLG: return FG;
+    case FLB: return syllable == u'밟' ? FB : FL;
+    default: {
+        bool tense = false;
+        return simplified(syllable, final, HangulSyllable{IVowel, 0, 0}, &tense);
+    }
+    }
+}
+
 int nasalised(int final)
 {
     switch (final) {
@@ -203,6 +219,11 @@ void respellWord(QString &text, qsizetype from, qsizetype to)
             text[i + 1] = joinSyllable(b);
         a = b;
     }
+    const int last = wordFinal(text[to - 1], a.final);
+    if (last != a.final) {
+        a.final = last;
+        text[to - 1] = joinSyllable(a);
+    }
 }
 
 void respellRuns(QString &text)
@@ -217,8 +238,7 @@ void respellRuns(QString &text)
         qsizetype end = i + 1;
         while (end < n && isSyllable(text[end]))
             ++end;
-        if (end - i > 1)
-            respellWord(text, i, end);
+        respellWord(text, i, end);
         i = end;
     }
 }

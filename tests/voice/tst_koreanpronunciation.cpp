@@ -93,6 +93,8 @@ private slots:
         QTest::newRow("ㅄ of a noun") << u"값도"_s << u"갑또"_s;
         QTest::newRow("ㄳ keeps ㄱ") << u"넋도"_s << u"넉또"_s;
         QTest::newRow("ㄿ keeps ㅂ") << u"읊다"_s << u"읍따"_s;
+        QTest::newRow("ㄼ at the end of a word") << u"여덟."_s << u"여덜."_s;
+        QTest::newRow("ㄺ at the end of a word, alone") << u"닭 한 마리"_s << u"닥 한 마리"_s;
 
         // Words that break the rules.
         QTest::newRow("ㄴ before 란 stays ㄴ") << u"의견란"_s << u"의견난"_s;
