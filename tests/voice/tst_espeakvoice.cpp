@@ -130,7 +130,7 @@ private slots:
         Session session("wav");
         auto voice = session.voice(u"main"_s);
         voice->speak(u"오후 3시 정각입니다"_s);
-        voice->speak(u"오후 세시 정각입니다"_s);
+        voice->speak(u"오후 세 시 정각입니다"_s);
         voice->speak(u"오후 삼시 정각입니다"_s);
         QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"end"_s), 3, Patience);
         const WavFile digits = session.wav(u"main-1.wav"_s);
