@@ -79,7 +79,7 @@ int main(int argc, char **argv)
         text += Paragraph;
     const VoiceProfile profile;            // Korean, 175 words a minute
 
-    volatile qsizetype kept = 0;
+    qsizetype ssmlSize = 0;            // printed, so neither call is optimised away
     std::vector<double> markupOnly;
     std::vector<double> withStep;
     for (int i = 0; i < 200; ++i) {
@@ -89,7 +89,7 @@ int main(int argc, char **argv)
         start = Clock::now();
         const QString respelled = ssmlForEngine(text, profile);
         withStep.push_back(ms(Clock::now() - start));
-        kept = plain.size() + respelled.size();   // so neither call is optimised away
+        ssmlSize = std::max(plain.size(), respelled.size());
     }
     const double step = median(withStep) - median(markupOnly);
 
@@ -110,7 +110,8 @@ int main(int argc, char **argv)
     engine->detach(&sink);
     const double audioSeconds = double(sink.frames) / rounds / engine->sampleRate();
 
-    std::printf("paragraph: %lld characters, %.1f s of speech\n", qlonglong(text.size()), audioSeconds);
+    std::printf("paragraph: %lld characters (SSML %lld), %.1f s of speech\n", qlonglong(text.size()),
+                qlonglong(ssmlSize), audioSeconds);
     std::printf("%-44s median %8.3f ms\n", "markup to SSML, without the step", median(markupOnly));
     std::printf("%-44s median %8.3f ms\n", "markup to SSML, with the step", median(withStep));
     std::printf("%-44s median %8.1f ms\n", "synthesis of the paragraph", median(synthesis));
