@@ -101,6 +101,8 @@ private slots:
         QTest::newRow("ㄴ before 량 stays ㄴ") << u"생산량"_s << u"생산냥"_s;
         QTest::newRow("ㄴ before 력 stays ㄴ, 단 tensed") << u"결단력"_s << u"결딴녁"_s;
         QTest::newRow("ㄴ before 료 stays ㄴ") << u"입원료"_s << u"이붠뇨"_s;
+        QTest::newRow("ㄴ before 론 stays ㄴ") << u"음운론과"_s << u"음운논과"_s;
+        QTest::newRow("ㄴ before 라 of a loanword joins ㄹ") << u"온라인"_s << u"올라인"_s;
         QTest::newRow("ㄴ inserted at a joint") << u"색연필"_s << u"생년필"_s;
         QTest::newRow("exception inside a longer word") << u"담요를"_s << u"담뇨를"_s;
 
