@@ -25,8 +25,8 @@ enum Final {
 constexpr int MedialI = 20;   // ㅣ
 
 // Words whose pronunciation the rules get wrong, as the engine should read them. Most keep ㄴ
-// before ㄹ where the rules would make ㄹㄹ (a word ending in ㄴ before a suffix 란, 량, 력, 론,
-// 료, 류, 례); the rest insert ㄴ before 이, 야, 여, 요, 유 at a joint of two words.
+// before ㄹ where the rules would make ㄹㄹ (a word ending in ㄴ before a suffix 란, 량, 력, 령,
+// 로, 론, 료, 류, 례); the rest insert ㄴ before 이, 야, 여, 요, 유 at a joint of two words.
 constexpr std::pair<QStringView, QStringView> Exceptions[] = {
     {u"의견란", u"의견난"}, {u"임진란", u"임진난"}, {u"생산량", u"생산냥"}, {u"생산력", u"생산녁"},
     {u"결단력", u"결딴녁"}, {u"판단력", u"판단녁"}, {u"공권력", u"공꿘녁"}, {u"동원령", u"동원녕"},
@@ -55,47 +55,32 @@ int tensed(int initial)
     }
 }
 
-// A double final before a consonant keeps one letter. tense: the standard pronunciation makes
-// the next plain consonant tense.
-int simplified(QChar syllable, int final, const HangulSyllable &next, bool *tense)
+// A double final before a consonant, or at the end of a word (next is null), keeps one letter.
+// tense: the standard pronunciation makes the next plain consonant tense.
+int simplified(QChar syllable, int final, QChar next, bool *tense)
 {
+    HangulSyllable after;
+    const bool consonantFollows = splitSyllable(next, &after) && after.initial != IVowel;
     // Nouns, unlike verb stems, do not tense what follows a sonorant (여덟도 [여덜도], 삶과 [삼과]).
     const bool noun = QStringView(u"덟삶앎곬").contains(syllable);
-    *tense = true;
+    *tense = consonantFollows;
     switch (final) {
     case FGS: return FG;
-    case FNJ: return FN;
+    case FNJ: case FNH: return FN;
     case FLG:
         // Verb stems keep ㄹ before ㄱ (맑게 [말께]); the nouns 닭, 흙, 칡 keep ㄱ (닭고기 [닥꼬기]).
-        return next.initial == IG && !QStringView(u"닭흙칡삵").contains(syllable) ? FL : FG;
-    case FLM: *tense = !noun; return FM;
+        return consonantFollows && after.initial == IG && !QStringView(u"닭흙칡삵").contains(syllable) ? FL : FG;
+    case FLM: *tense = *tense && !noun; return FM;
     case FLB:
-        // 밟- and 넓죽-, 넓둥- keep ㅂ (밟다 [밥따]); elsewhere ㄹ (넓다 [널따]).
-        if (syllable == u'밟')
+        // 밟- and 넓죽-, 넓둥- keep ㅂ (밟다 [밥따], 넓죽하다 [넙쭈카다]); elsewhere ㄹ (넓다 [널따]).
+        if (syllable == u'밟' || (syllable == u'넓' && (next == u'죽' || next == u'둥')))
             return FB;
-        *tense = !noun;
+        *tense = *tense && !noun;
         return FL;
-    case FLS: *tense = !noun; return FL;
-    case FLT: return FL;
-    case FLP: return FB;
-    case FBS: return FB;
+    case FLS: *tense = *tense && !noun; return FL;
+    case FLT: case FLH: return FL;
+    case FLP: case FBS: return FB;
     default: *tense = false; return final;
-    }
-}
-
-// A double final at the end of a word keeps the letter it keeps before a consonant; the engine
-// would say 여덟 as 여덥.
-int wordFinal(QChar syllable, int final)
-{
-    switch (final) {
-    case FNH: return FN;
-    case FLH: return FL;
-    case FLG: return FG;
-    case FLB: return syllable == u'밟' ? FB : FL;
-    default: {
-        bool tense = false;
-        return simplified(syllable, final, HangulSyllable{IVowel, 0, 0}, &tense);
-    }
     }
 }
 
@@ -113,8 +98,9 @@ int nasalised(int final)
     }
 }
 
-// The sound changes where syllable a (the character ca) meets the syllable b after it.
-void applyBoundary(QChar ca, HangulSyllable &a, HangulSyllable &b)
+// The sound changes where syllable a meets the syllable b after it; ca and cb are the two as
+// written, before any change.
+void applyBoundary(QChar ca, HangulSyllable &a, QChar cb, HangulSyllable &b)
 {
     if (a.final == FNone)
         return;
@@ -176,7 +162,7 @@ void applyBoundary(QChar ca, HangulSyllable &a, HangulSyllable &b)
     }
 
     bool tense = false;
-    a.final = simplified(ca, a.final, b, &tense);
+    a.final = simplified(ca, a.final, cb, &tense);
     // The engine tenses a plain consonant after a stop by itself, and its ㄲ after a stop sounds
     // better than the letter ㄲ, which it reads as a uvular stop. After ㄹ, ㄴ or ㅁ it cannot know.
     const bool sonorant = a.final == FL || a.final == FN || a.final == FM;
@@ -207,20 +193,25 @@ void respellWord(QString &text, qsizetype from, qsizetype to)
         }
     }
     HangulSyllable a;
-    splitSyllable(text[from], &a);
+    QChar written = text[from];
+    splitSyllable(written, &a);
     for (qsizetype i = from; i + 1 < to; ++i) {
+        const QChar nextWritten = text[i + 1];
         HangulSyllable b;
-        splitSyllable(text[i + 1], &b);
+        splitSyllable(nextWritten, &b);
         const HangulSyllable oldA = a;
         const HangulSyllable oldB = b;
-        applyBoundary(text[i], a, b);
+        applyBoundary(written, a, nextWritten, b);
         if (!(a == oldA))
             text[i] = joinSyllable(a);
         if (!(b == oldB))
             text[i + 1] = joinSyllable(b);
         a = b;
+        written = nextWritten;
     }
-    const int last = wordFinal(text[to - 1], a.final);
+    // At the end of the word a double final keeps one letter, too; the engine would say 여덟 as 여덥.
+    bool tense = false;
+    const int last = simplified(written, a.final, QChar(), &tense);
     if (last != a.final) {
         a.final = last;
         text[to - 1] = joinSyllable(a);

@@ -79,6 +79,7 @@ private slots:
         QTest::newRow("ㄼ keeps ㄹ, ㄷ tensed") << u"넓다"_s << u"널따"_s;
         QTest::newRow("ㄼ keeps ㄹ, 짧다") << u"짧다"_s << u"짤따"_s;
         QTest::newRow("ㄼ of 밟 keeps ㅂ") << u"밟다"_s << u"밥따"_s;
+        QTest::newRow("ㄼ of 넓죽 keeps ㅂ") << u"넓죽하다"_s << u"넙쭈카다"_s;
         QTest::newRow("ㄼ of the noun 여덟: no tensing") << u"여덟도"_s << u"여덜도"_s;
         QTest::newRow("ㄺ of a stem before ㄱ keeps ㄹ") << u"맑게"_s << u"말께"_s;
         QTest::newRow("ㄺ of a stem before ㄱ, 읽고") << u"읽고"_s << u"일꼬"_s;
