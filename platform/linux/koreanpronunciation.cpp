@@ -22,6 +22,7 @@ enum Final {
     FSS, FNG, FJ, FCH, FK, FT, FP, FH
 };
 
+constexpr int MedialUi = 19;  // ㅢ
 constexpr int MedialI = 20;   // ㅣ
 
 // Words whose pronunciation the rules get wrong, as the engine should read them. Most keep ㄴ
@@ -190,6 +191,15 @@ void respellWord(QString &text, qsizetype from, qsizetype to)
              at = QStringView(text).sliced(from, to - from).indexOf(word, at + spoken.size())) {
             // Same length, so the run keeps its bounds.
             text.replace(from + at, word.size(), spoken.toString());
+        }
+    }
+    // ㅢ after a consonant is said ㅣ (희망 [히망], 무늬 [무니]); the engine says ɯj.
+    for (qsizetype i = from; i < to; ++i) {
+        HangulSyllable parts;
+        splitSyllable(text[i], &parts);
+        if (parts.medial == MedialUi && parts.initial != IVowel) {
+            parts.medial = MedialI;
+            text[i] = joinSyllable(parts);
         }
     }
     HangulSyllable a;

@@ -9,11 +9,12 @@
 //
 // The sound changes at each syllable boundary inside a word (a run of Hangul syllables):
 // nasalisation, liquidisation, ㄹ after other finals read ㄴ, aspiration with ㅎ, ㅎ dropped before
-// a vowel, double finals simplified before a consonant, and tensing where a simplified double
-// final no longer shows the engine that it is due. A short table holds words that break the rules
-// (의견란 → 의견난). Numbers before counters that take native numbers are spelt out first
-// (3개 → 세 개). Liaison (먹어), palatalisation (같이), tensing after a plain stop (학교) and final
-// neutralisation (옷) are left alone: espeak-ng already gets them right.
+// a vowel, double finals simplified before a consonant and at the end of a word, and tensing where
+// a simplified double final no longer shows the engine that it is due. ㅢ after a consonant is said
+// ㅣ. A short table holds words that break the rules (의견란 → 의견난). Numbers before counters that
+// take native numbers are spelt out first (3개 → 세 개). Liaison (먹어), palatalisation (같이),
+// tensing after a plain stop (학교) and final neutralisation (옷) are left alone: espeak-ng already
+// gets them right.
 //
 // Everything that is not Hangul or a counted number is copied unchanged.
 QString koreanPronunciation(QStringView text);

@@ -97,6 +97,11 @@ private slots:
         QTest::newRow("ㄼ at the end of a word") << u"여덟."_s << u"여덜."_s;
         QTest::newRow("ㄺ at the end of a word, alone") << u"닭 한 마리"_s << u"닥 한 마리"_s;
 
+        // ㅢ after a consonant.
+        QTest::newRow("ㅢ after ㅎ is ㅣ") << u"희망"_s << u"히망"_s;
+        QTest::newRow("ㅢ after ㄴ is ㅣ, alone too") << u"무늬 띄어"_s << u"무니 띠어"_s;
+        QTest::newRow("의 without a consonant stays") << u"의사의"_s << u"의사의"_s;
+
         // Words that break the rules.
         QTest::newRow("ㄴ before 란 stays ㄴ") << u"의견란"_s << u"의견난"_s;
         QTest::newRow("ㄴ before 량 stays ㄴ") << u"생산량"_s << u"생산냥"_s;
