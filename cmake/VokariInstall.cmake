@@ -1,7 +1,16 @@
 # vokari_install_program(target)
 # Installs the program to bin/ and its man page data/man/<target>.1, compressed, to the man pages
 # of section 1. Each program's CMakeLists calls this once after add_executable.
+#
+# vokari_install_helper(target)
+# For a program that Vokari itself starts from its program folder (the event log viewer): installs
+# it to libexec/vokari/, off the user's PATH; an installed Vokari links it into each user's program
+# folder on start.
 include(GNUInstallDirs)
+
+function(vokari_install_helper target)
+    install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/vokari)
+endfunction()
 
 function(vokari_install_program target)
     install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

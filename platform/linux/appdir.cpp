@@ -46,6 +46,21 @@ bool copyMissing(const QString &from, const QString &to)
     return ok;
 }
 
+// Helper programs that Vokari starts from its program folder ("events", the event log viewer) are
+// installed in libexec, away from the user's PATH; the program folder gets a link to each.
+bool linkHelperPrograms(const QString &folder)
+{
+    const QString helpers = QDir::cleanPath(binaryFolder() + u"/"_s + QStringLiteral(VOKARI_BIN_TO_LIBEXEC)
+                                            + u"/vokari"_s);
+    bool ok = true;
+    for (const QString &name : QDir(helpers).entryList(QDir::Files | QDir::Executable)) {
+        const QString link = folder + u'/' + name;
+        if (!QFileInfo(link).isSymLink() && !QFileInfo::exists(link))
+            ok = QFile::link(helpers + u'/' + name, link) && ok;
+    }
+    return ok;
+}
+
 } // namespace
 
 QString installedDataFolder()
@@ -82,5 +97,5 @@ bool provisionProgramFolder()
         else
             ok = QDir().mkpath(folder + u'/' + name) && ok;
     }
-    return ok;
+    return linkHelperPrograms(folder) && ok;
 }

@@ -123,6 +123,13 @@ void TestInstall::installedVokariKeepsItsDataInTheUserFolder()
     const QString folder = dataHome + u"/Vokari"_s;
     const QByteArray shipped = readAll(QStringLiteral(SOURCE_DIR) + u"/data/SOUND/sponser.wav"_s);
     QVERIFY(!shipped.isEmpty());
+    // A helper program Vokari starts from its program folder, as the event log viewer is installed.
+    const QString viewer = prefix() + u"/libexec/vokari/events"_s;
+    if (!QFileInfo::exists(viewer)) {
+        QVERIFY(QDir().mkpath(QFileInfo(viewer).absolutePath()));
+        QVERIFY(writeAll(viewer, "#!/bin/sh\n"));
+        QVERIFY(QFile::setPermissions(viewer, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
 
     {
         VokariProcess vokari;
@@ -135,6 +142,7 @@ void TestInstall::installedVokariKeepsItsDataInTheUserFolder()
     QVERIFY(QFileInfo(folder + u"/SOUND/schedule.wav"_s).isFile());
     QVERIFY(QFileInfo(folder + u"/DATA"_s).isDir());
     QVERIFY(QFileInfo(folder + u"/help/index.html"_s).isFile());
+    QCOMPARE(QFileInfo(folder + u"/events"_s).canonicalFilePath(), QFileInfo(viewer).canonicalFilePath());
     // Nothing is written beside the installed binary.
     const QFileInfoList inBin = QDir(prefix() + u"/bin"_s).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
     for (const QFileInfo &entry : inBin)
