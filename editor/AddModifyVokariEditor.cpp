@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -123,7 +124,9 @@ TfrmAddModifyVokariEditor::TfrmAddModifyVokariEditor(EditorExchange &exchange, D
     textGrid->addWidget(new QLabel(u"Text 1"_s, this), 0, 0);
     textGrid->addWidget(edText1, 0, 1, 1, 3);
     textGrid->addWidget(UpDown1, 1, 1);
-    textGrid->addWidget(new QLabel(u"<BR>"_s, this), 1, 2);
+    auto *brLabel = new QLabel(u"<BR>"_s, this);
+    brLabel->setTextFormat(Qt::PlainText);   // not a line break: the mark's name
+    textGrid->addWidget(brLabel, 1, 2);
     textGrid->addWidget(new QLabel(u"Text 2"_s, this), 2, 0);
     textGrid->addWidget(edText2, 2, 1, 1, 3);
     textGrid->setColumnStretch(3, 1);
@@ -185,6 +188,8 @@ void TfrmAddModifyVokariEditor::ClearTextFields()
 void TfrmAddModifyVokariEditor::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     FormActivate();
 }
 

@@ -6,6 +6,7 @@
 #include "sentencefile.h"
 #include "textlines.h"
 #include "trace.h"
+#include "tracereader.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -82,8 +83,9 @@ QString fixture(const QString &name)
 
 struct Editor
 {
-    Editor()
-        : window(dialogs, files, trace)
+    explicit Editor(const QString &tracePath = {})
+        : trace(tracePath)
+        , window(dialogs, files, trace)
     {
     }
 
@@ -468,6 +470,29 @@ private slots:
             },
             [&] { editor.button(u"sbtnNewItem"_s)->click(); });
         QCOMPARE(editor.window.rows().rowCount(), 2);
+    }
+
+    void previewSpeaksTheMarkupAsExported()
+    {
+        qputenv("VOKARI_AUDIO", "null");
+        TraceReader trace;
+        Editor editor(trace.path());
+        editor.withItemDialog(
+            [&](TfrmAddModifyVokariEditor *) {
+                editor.edit(u"edText1"_s)->setText(u"안녕"_s);
+                editor.dialogChild<QComboBox>(u"cbSpeed2"_s)->setCurrentIndex(1);
+                editor.edit(u"edVoice2"_s)->setText(u"또 봐요"_s);
+                editor.dialogButton(u"btnPreview"_s)->click();
+                QTest::keyClick(editor.edit(u"edText1"_s), Qt::Key_Escape);
+            },
+            [&] { editor.button(u"sbtnNewItem"_s)->click(); });
+        qunsetenv("VOKARI_AUDIO");
+        QCOMPARE(trace.texts(u"speak"_s),
+                 QStringList{u"<lang langid=\"412\">안녕</lang><lang langid=\"412\"><silence msec=\"1000\"/>"
+                             u"<rate absspeed=\"-2\">또 봐요</rate></lang>"_s});
+        QCOMPARE(trace.events(u"speak"_s).first().value(u"voice"_s).toString(), u"AddModifyVokariEditor"_s);
+        QVERIFY(!trace.events(u"purge"_s).isEmpty());   // closing the dialog stops the preview
+        QCOMPARE(editor.window.rows().rowCount(), 0);
     }
 
     void projectFileRoundTripIsByteIdentical()
