@@ -72,6 +72,18 @@ QLineEdit *voiceEdit(const QString &name, QWidget *parent)
     return edit;
 }
 
+// A field's text as the row stores it. Qt's line edits accept pasted line breaks, but the project
+// and sentence files hold one row a line: a break inside a text would cut the row in two and lose it
+// on the next open. Each break becomes a space, as if the text had been typed on one line.
+QString storedText(const QLineEdit *edit)
+{
+    QString text = edit->text();
+    text.replace(u"\r\n"_s, u" "_s);
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return trimBlanks(text);
+}
+
 } // namespace
 
 TfrmAddModifyVokariEditor::TfrmAddModifyVokariEditor(EditorExchange &exchange, Dialogs &dialogs, Trace &trace,
@@ -235,15 +247,15 @@ void TfrmAddModifyVokariEditor::sbtnSaveClick()
         return;
     }
     TDataVokariEditorData &record = m_exchange.data;
-    record.text1 = trimBlanks(edText1->text());
+    record.text1 = storedText(edText1);
     record.num_br = UpDown1->value();
-    record.text2 = trimBlanks(edText2->text());
+    record.text2 = storedText(edText2);
     record.num_lang1 = languageCodeOfEntry(cbLang1->currentText());
-    record.voice1 = trimBlanks(edVoice1->text());
+    record.voice1 = storedText(edVoice1);
     record.speed1 = cbSpeed1->currentIndex() + 1;
     record.num_silence = UpDown2->value();
     record.num_lang2 = languageCodeOfEntry(cbLang2->currentText());
-    record.voice2 = trimBlanks(edVoice2->text());
+    record.voice2 = storedText(edVoice2);
     record.speed2 = cbSpeed2->currentIndex() + 1;
     m_exchange.saved = true;
     if (m_previewVoice)
@@ -262,9 +274,9 @@ void TfrmAddModifyVokariEditor::sbtnCancelClick()
 QString TfrmAddModifyVokariEditor::currentVoiceMarkup() const
 {
     return MakeVoiceMarkup(languageCodeText(languageCodeOfEntry(cbLang1->currentText())),
-                           trimBlanks(edVoice1->text()), cbSpeed1->currentIndex() + 1, UpDown2->value(),
+                           storedText(edVoice1), cbSpeed1->currentIndex() + 1, UpDown2->value(),
                            languageCodeText(languageCodeOfEntry(cbLang2->currentText())),
-                           trimBlanks(edVoice2->text()), cbSpeed2->currentIndex() + 1);
+                           storedText(edVoice2), cbSpeed2->currentIndex() + 1);
 }
 
 void TfrmAddModifyVokariEditor::btnPreviewClick()

@@ -439,10 +439,14 @@ private slots:
                 QVERIFY(dialog->isVisible());
                 text1->setText(u" A "_s);
                 editor.edit(u"edVoice1"_s)->setText(u"A"_s);
+                // A pasted line break would split the row in the files; it is stored as a space.
+                editor.edit(u"edText2"_s)->setText(u"b\r\nc\nd\re"_s);
+                editor.edit(u"edVoice2"_s)->setText(u"x\ny\n"_s);
                 editor.dialogButton(u"sbtnSave"_s)->click();
             },
             [&] { editor.button(u"sbtnNewItem"_s)->click(); });
-        QCOMPARE(editor.window.rows().row(0), (EditorRow{u"A"_s, u"2"_s, {}, u"412"_s, u"A"_s, u"1"_s, u"1"_s, u"412"_s, {}, u"1"_s}));
+        QCOMPARE(editor.window.rows().row(0),
+                 (EditorRow{u"A"_s, u"2"_s, u"b c d e"_s, u"412"_s, u"A"_s, u"1"_s, u"1"_s, u"412"_s, u"x y"_s, u"1"_s}));
 
         // Choices stay for the next add; the text fields are cleared; without the copy a voice stays empty.
         editor.withItemDialog(
