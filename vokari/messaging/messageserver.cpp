@@ -26,6 +26,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -206,7 +207,11 @@ public:
     {
         const std::lock_guard lock(m_mutex);
         m_highMark = std::size_t(qMax(1, mark));
+        m_highMarkSeen.store(m_highMark, std::memory_order_relaxed);
     }
+
+    // A cheap look before the path is decoded: a flood is turned away at the least cost.
+    bool looksFull() const { return m_size.load(std::memory_order_relaxed) >= m_highMarkSeen.load(std::memory_order_relaxed); }
 
     Pushed push(NetworkRequest &&request)
     {
@@ -214,6 +219,7 @@ public:
         if (m_items.size() >= m_highMark)
             return Pushed::Full;
         m_items.push_back(std::move(request));
+        m_size.store(m_items.size(), std::memory_order_relaxed);
         if (m_wakePending)
             return Pushed::Queued;
         m_wakePending = true;
@@ -227,6 +233,7 @@ public:
             return std::nullopt;
         Taken taken{std::move(m_items.front()), false};
         m_items.pop_front();
+        m_size.store(m_items.size(), std::memory_order_relaxed);
         taken.followedByMessage = !m_items.empty() && m_items.front().isMessage();
         return taken;
     }
@@ -252,6 +259,8 @@ private:
     std::deque<NetworkRequest> m_items;
     std::size_t m_highMark = 4096;
     bool m_wakePending = false;
+    std::atomic<std::size_t> m_size{0};
+    std::atomic<std::size_t> m_highMarkSeen{4096};
 };
 
 namespace {
@@ -264,6 +273,7 @@ struct Shared
 {
     MessageServer::Limits limits;
     std::function<int(NetworkRequest &&)> handOver;   // returns the status to answer
+    std::function<bool()> handOverFull;
 
     std::mutex mutex;
     struct Entry
@@ -345,6 +355,8 @@ private:
         const bool keepAlive = request.keep_alive();
         if (fromWebPage(request))
             return reply(403, keepAlive);
+        if (m_shared->handOverFull())
+            return reply(503, keepAlive);
         const std::string_view target(request.target().data(), request.target().size());
         NetworkRequest items = MessageServer::extractRequest(QByteArrayView(target.data(), qsizetype(target.size())));
         if (items.isEmpty())
@@ -560,7 +572,7 @@ MessageServer::MessageServer(Trace &trace, QObject *parent)
 
 MessageServer::~MessageServer()
 {
-    m_network.reset();
+    deactivate();
 }
 
 void MessageServer::setLimits(const Limits &limits)
@@ -665,6 +677,11 @@ MessageServer::Activation MessageServer::activate(const QList<Binding> &bindings
         return 200;
     };
 
+    shared->handOverFull = [handOver] {
+        const auto queue = handOver.lock();
+        return !queue || queue->looksFull();
+    };
+
     m_network = std::make_unique<Network>(shared);
     for (const int fd : made) {
         auto listener = std::make_shared<Listener>(m_network->context, fd, shared);
@@ -672,7 +689,10 @@ MessageServer::Activation MessageServer::activate(const QList<Binding> &bindings
         m_network->listeners.push_back(std::move(listener));
     }
     for (int i = 0; i < shared->limits.threads; ++i)
-        m_network->threads.emplace_back([context = &m_network->context] { context->run(); });
+        m_network->threads.emplace_back([context = &m_network->context] {
+            ::pthread_setname_np(::pthread_self(), "vokari-net");
+            context->run();
+        });
     m_endpoints = madeEndpoints;
 
     QStringList texts;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messageurl.h"
 #include "tavrin.h"
 
 #include <QByteArrayView>
@@ -15,17 +16,6 @@ enum class MarkerPair {
     VoiceCommand,   // "vokarivoice=" … "=vokarivoice"
     Message,        // "vokari=" … "=vokari"
 };
-
-// "http://address:port/vokari=text=vokari", before encoding. Address and port are trimmed, the
-// text is not.
-QString buildMessageUrl(const QString &address, const QString &port, const QString &text);
-
-// The URL as it goes on the request line. Characters up to U+0020, from U+0080 on, and
-// * < > # % " { } | \ ^ [ ] ` + ? become percent-escapes of their UTF-8 bytes with upper-case hex
-// digits; everything else (letters, digits, '=', '/', ':' …) stays as it is. '?' and '#' are
-// escaped as well, so a text holding them reaches the receiver whole instead of losing its
-// closing marker to a query or fragment; every receiver decodes them back.
-QString encodeUrl(QStringView url);
 
 // The part of a request target before its first '?', percent-decoded and read as UTF-8. '+' stays
 // '+', and a '%' not followed by two hex digits stays as it is.
