@@ -4,23 +4,22 @@
 #include "tavrin.h"
 #include "voicemarkup.h"
 
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
 enum Column { Text1, NumBr, Text2, Lang1, Voice1, Speed1, Silence, Lang2, Voice2, Speed2 };
 
-// Integers as a person may type them into the file: leading blanks and a sign allowed, nothing
-// after the digits.
+// Integers as a person may type them into the file: leading blanks and a sign allowed, no prefix,
+// nothing after the digits.
 std::optional<int> toInteger(const QString &text, int base, QString *error)
 {
-    qsizetype begin = 0;
-    while (begin < text.size() && text[begin].unicode() <= 0x20)
-        ++begin;
-    const QStringView digits = QStringView(text).sliced(begin);
-    bool ok = !digits.isEmpty() && !digits.back().isSpace() && !digits.startsWith(u"0x", Qt::CaseInsensitive)
-              && !digits.startsWith(u"+0x", Qt::CaseInsensitive) && !digits.startsWith(u"-0x", Qt::CaseInsensitive);
-    const int value = ok ? digits.toInt(&ok, base) : 0;
+    static const QRegularExpression decimal(u"\\A[ \\t]*[+-]?[0-9]+\\z"_s);
+    static const QRegularExpression hexadecimal(u"\\A[ \\t]*[+-]?[0-9A-Fa-f]+\\z"_s);
+    bool ok = (base == 16 ? hexadecimal : decimal).match(text).hasMatch();
+    const int value = ok ? text.trimmed().toInt(&ok, base) : 0;   // ok turns false on overflow
     if (ok)
         return value;
     if (error)

@@ -1,6 +1,7 @@
 #include "sentencefile.h"
 
 #include "tavrin.h"
+#include "textlines.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +18,13 @@ QStringList sentenceRowsFromLines(const QStringList &fileLines)
             rows.append(line);
     }
     return rows;
+}
+
+TextLinesRead readSentenceFile(const QString &path)
+{
+    TextLinesRead read = readTextLines(path);
+    read.lines = sentenceRowsFromLines(read.lines);
+    return read;
 }
 
 SentenceTexts ParseSentenceLine(QStringView line, QTime now)

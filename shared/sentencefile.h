@@ -5,6 +5,8 @@
 #include <QStringView>
 #include <QTime>
 
+struct TextLinesRead;
+
 // The sentence file (.vksf) that VokariEditor writes and Vokari imports into its sentence list.
 // Each line is one sentence: either plain text, shown and spoken as it is, or an item
 //   <item><text>DISPLAY</text><say>VOICE</say></item>
@@ -26,6 +28,10 @@ QString sentenceItemLine(QStringView display, QStringView voice);
 // (untrimmed, tags and placeholders untouched). Lines of blanks are dropped, so numbering stays
 // gapless.
 QStringList sentenceRowsFromLines(const QStringList &fileLines);
+
+// Import: reads a sentence file and gives its rows as sentenceRowsFromLines does; on failure ok is
+// false and error says why.
+TextLinesRead readSentenceFile(const QString &path);
 
 // Splits a sentence list line into what is shown and what is spoken, at the moment it is presented:
 // "<time>" becomes the Korean time of now (with 오전/오후) before the split, "<br>" becomes a line

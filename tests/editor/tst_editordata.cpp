@@ -157,6 +157,7 @@ private slots:
         QTest::newRow("trailing blank") << 9 << u"1 "_s;
         QTest::newRow("not hexadecimal language") << 3 << u"zz"_s;
         QTest::newRow("prefixed language") << 7 << u"0x412"_s;
+        QTest::newRow("too large for an integer") << 6 << u"99999999999"_s;
     }
 
     void numberColumnsMustHoldIntegers()

@@ -553,9 +553,9 @@ private slots:
         QCOMPARE(fileBytes(target + u".vksf"_s), expected);
 
         // Vokari's side: import, then split each line as the sentence step does.
-        const TextLinesRead read = readTextLines(target + u".vksf"_s);
+        const TextLinesRead read = readSentenceFile(target + u".vksf"_s);
         QVERIFY(read.ok);
-        const QStringList rows = sentenceRowsFromLines(read.lines);
+        const QStringList rows = read.lines;
         QCOMPARE(rows.size(), 3);
         const QTime at(15, 5);
         QCOMPARE(ParseSentenceLine(rows[0], at),

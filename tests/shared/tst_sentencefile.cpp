@@ -57,13 +57,23 @@ private slots:
         QVERIFY(!writeTextLines(missing, {u"x"_s}, &error));
         QVERIFY2(error.startsWith(missing), qPrintable(error));
 
-        const TextLinesRead read = readTextLines(missing);
+        const TextLinesRead read = readSentenceFile(missing);
         QVERIFY(!read.ok);
         QVERIFY(read.error.startsWith(missing));
     }
 
     void importKeepsNonBlankLinesAsRead()
     {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"a.vksf"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("one\r\n\r\n  \r\n  three\nfour");   // no mark, mixed line ends
+        file.close();
+        const TextLinesRead read = readSentenceFile(path);
+        QVERIFY(read.ok);
+        QCOMPARE(read.lines, (QStringList{u"one"_s, u"  three"_s, u"four"_s}));
+
         const QStringList fileLines{u"first"_s, QString(), u" \t "_s, u"  spaced"_s, u"<item><text>A</text></item>"_s};
         QCOMPARE(sentenceRowsFromLines(fileLines),
                  (QStringList{u"first"_s, u"  spaced"_s, u"<item><text>A</text></item>"_s}));
