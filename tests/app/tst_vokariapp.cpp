@@ -11,6 +11,7 @@
 #include "fakewavevolume.h"
 #include "services.h"
 #include "settingsfile.h"
+#include "smallfilesystem.h"
 #include "tempappdir.h"
 #include "trace.h"
 #include "tracereader.h"
@@ -157,6 +158,35 @@ private slots:
         QVERIFY(stored(dir).timeAnnouncement);
         QVERIFY(run.menu.entry(u"pmTimeOnOff"_s).checked);
         QCOMPARE(run.notifier.balloons().size(), 1);
+    }
+
+    void failedTraySaveSaysSoOnceAndKeepsTheRecord()
+    {
+        TempAppDir dir;
+        Run run(dir);
+        run.app->FormCreate();
+        const QByteArray before = dir.read(u"vokari.ini"_s);
+        run.reader.clear();
+        {
+            FileSizeLimit diskFull(1000);   // the record no longer fits; the trace still does
+            run.menu.trigger(u"pmTimeOnOff"_s);
+        }
+        const QStringList messages = run.reader.texts(u"message"_s);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(u"환경설정을 저장하지 못했습니다."_s), qPrintable(messages.first()));
+        QCOMPARE(dir.read(u"vokari.ini"_s), before);
+        QVERIFY(!run.menu.entry(u"pmTimeOnOff"_s).checked);
+    }
+
+    void homepageEntryOpensTheBundledHelp()
+    {
+        TempAppDir dir;
+        Run run(dir);
+        run.app->FormCreate();
+        run.app->settings().homepageURL = u"https://user.example/"_s;   // the voice command's page
+        run.menu.trigger(u"pmHomepage"_s);
+        auto &shell = static_cast<FakeShell &>(*run.services.shell);
+        QCOMPARE(shell.opened(), QStringList{QUrl::fromLocalFile(dir.file(u"help/index.html"_s)).toString()});
     }
 
     void disableAllSwitchesOffSavesAndSaysSo()

@@ -25,6 +25,8 @@
 #include "voice.h"
 #include "wavevolume.h"
 
+#include <QUrl>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -109,7 +111,10 @@ bool VokariApp::saveSettings()
 {
     if (m_settingsFile->save(m_settings))
         return true;
-    m_env.dialogs.message(m_settingsFile->errorString(), u"Vokari"_s, Dialogs::Icon::Error);
+    // One message per failed save. The file still holds the record of the last good save.
+    m_env.dialogs.message(u"환경설정을 저장하지 못했습니다. 저장되어 있던 설정은 그대로 남아 있습니다.\r%1"_s.arg(
+                              m_settingsFile->errorString()),
+                          u"Vokari"_s, Dialogs::Icon::Error);
     return false;
 }
 
@@ -146,9 +151,16 @@ void VokariApp::pmDisableAllFunctionsClick()
     m_env.notifier.balloon(balloonTitle, u"Vokari의 모든 기능이 꺼졌습니다."_s);
 }
 
+QString VokariApp::productHomepage() const
+{
+    // The program has no web site of its own: its home page is the help that ships beside it.
+    // homepageURL is the user's page for the voice command, a different thing.
+    return QUrl::fromLocalFile(m_env.appDir + u"/help/index.html"_s).toString(QUrl::FullyEncoded);
+}
+
 void VokariApp::pmHomepageClick()
 {
-    m_env.services.shell->open(m_settings.homepageURL);
+    m_env.services.shell->open(productHomepage());
 }
 
 void VokariApp::pmConfigClick()

@@ -83,6 +83,7 @@ public:
     void switchOffEverything(bool keepNetworkReceive);
     void pmDisableAllFunctionsClick();
     void pmHomepageClick();
+    QString productHomepage() const;   // the bundled help page, as a file URL
 
     // "환경설정": rest what pauses while the window is open, then the window shows itself.
     void pmConfigClick();

@@ -118,7 +118,7 @@ void Application::showVoiceSettings()
 void Application::showAbout()
 {
     m_about->setVersionText(m_app->versionInfo().versionString);
-    m_about->setHomepage(m_app->settings().homepageURL);
+    m_about->setHomepage(m_app->productHomepage());
     m_about->exec();
 }
 
