@@ -133,7 +133,7 @@ bool AppendFile::ensureOpen()
     }
     struct stat opened{};
     if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-        m_error = describe(m_path, S_ISREG(opened.st_mode) ? errno : EISDIR);
+        m_error = describe(m_path, S_ISREG(opened.st_mode) ? errno : EINVAL);   // a device is no log
         ::close(fd);
         return false;
     }

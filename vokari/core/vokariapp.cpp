@@ -39,6 +39,9 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
 {
     m_settingsFile = std::make_unique<SettingsFile>(m_env.appDir, m_env.dialogs);
     m_eventLog = std::make_unique<EventLog>(m_env.appDir, m_env.clock);
+    m_eventLog->setFailureHandler([this](const QString &reason) {
+        m_env.notifier.balloon(balloonTitle, u"음성 이벤트를 목록에 저장할 수 없습니다.\r"_s + reason);
+    });
     m_speech = std::make_unique<Speech>(m_env.voice, m_settings, *m_eventLog, m_env.notifier, m_env.menu,
                                         *m_env.services.shell);
     m_timeSignal = std::make_unique<TimeSignal>(m_settings, m_env.clock, *m_speech, m_env.sounds, m_env.menu,
