@@ -29,17 +29,16 @@ public:
     // full disk is taken back). False leaves errorString().
     bool append(QByteArrayView bytes);
 
-    // The file's size as far as this object knows it; 0 when it is not open yet. Opens it.
-    qint64 size();
-
-    // Renames the file to newPath, replacing whatever had that name; the next append starts a new
-    // file. False leaves errorString() and the file where it was.
-    bool moveTo(const QString &newPath);
+    // Once the file would pass `limit` bytes with the next record, it is first renamed to
+    // `rotatedPath` (replacing whatever had that name) and a new file begins. A single record
+    // larger than the limit still goes into a file of its own.
+    void setRotation(qint64 limit, const QString &rotatedPath);
 
     QString errorString() const { return m_error; }
 
 private:
     bool ensureOpen();
+    bool rotate();
     void close();
 
     QString m_path;
@@ -48,5 +47,7 @@ private:
     quint64 m_device = 0;
     quint64 m_inode = 0;
     qint64 m_size = 0;
+    qint64 m_rotateAt = 0;
+    QByteArray m_rotatedPath;
     QString m_error;
 };

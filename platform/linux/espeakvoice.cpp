@@ -46,7 +46,7 @@ EspeakVoice::~EspeakVoice()
 void EspeakVoice::speak(const QString &text)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
-    const VoiceProfile profile = m_profileOverride ? *m_profileOverride : loadVoiceProfile();
+    const VoiceProfile profile = m_profileOverride ? *m_profileOverride : storedProfile();
     const bool korean = profile.voice == u"ko" || profile.voice.startsWith(u"ko+");
     QList<SpeechChunk> chunks = splitSsml(sapiToSsml(korean ? withNativeKoreanHours(text) : text));
     quint64 id = 0;
@@ -60,6 +60,16 @@ void EspeakVoice::speak(const QString &text)
         m_wake.notify_all();              // nothing to say: done as soon as the player sees it
     else
         m_engine->submit(this, id, profile, std::move(chunks));
+}
+
+VoiceProfile EspeakVoice::storedProfile()
+{
+    const quint64 generation = voiceProfileGeneration();
+    if (!m_storedProfile || generation != m_storedGeneration) {
+        m_storedProfile = loadVoiceProfile();
+        m_storedGeneration = generation;
+    }
+    return *m_storedProfile;
 }
 
 void EspeakVoice::setProfileOverride(const std::optional<VoiceProfile> &profile)

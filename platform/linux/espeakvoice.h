@@ -52,6 +52,7 @@ private:
     void queued(qsizetype frames);    // with m_mutex held; frames may be negative
     void play();
     void traceAudio(const char16_t *state);
+    VoiceProfile storedProfile();
 
     const QString m_name;
     Trace &m_trace;
@@ -59,6 +60,8 @@ private:
     const std::unique_ptr<AudioOutput> m_output;
     const int m_sampleRate;
     std::optional<VoiceProfile> m_profileOverride;   // GUI thread only
+    std::optional<VoiceProfile> m_storedProfile;     // GUI thread only: read once, again after a save
+    quint64 m_storedGeneration = 0;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -144,9 +144,27 @@ bool AppendFile::ensureOpen()
     return true;
 }
 
+void AppendFile::setRotation(qint64 limit, const QString &rotatedPath)
+{
+    m_rotateAt = limit;
+    m_rotatedPath = QFile::encodeName(rotatedPath);
+}
+
+bool AppendFile::rotate()
+{
+    if (::rename(m_nativePath.constData(), m_rotatedPath.constData()) != 0) {
+        m_error = describe(m_path, errno);
+        return false;
+    }
+    close();
+    return ensureOpen();
+}
+
 bool AppendFile::append(QByteArrayView bytes)
 {
     if (!ensureOpen())
+        return false;
+    if (m_rotateAt > 0 && m_size > 0 && m_size + bytes.size() > m_rotateAt && !rotate())
         return false;
     int error = 0;
     const qint64 written = writeAll(m_fd, bytes.data(), bytes.size(), error);
@@ -159,19 +177,4 @@ bool AppendFile::append(QByteArrayView bytes)
     if (written > 0 && ::ftruncate(m_fd, m_size) != 0)
         close();
     return false;
-}
-
-qint64 AppendFile::size()
-{
-    return ensureOpen() ? m_size : 0;
-}
-
-bool AppendFile::moveTo(const QString &newPath)
-{
-    if (::rename(m_nativePath.constData(), QFile::encodeName(newPath).constData()) != 0) {
-        m_error = describe(m_path, errno);
-        return false;
-    }
-    close();
-    return true;
 }

@@ -44,6 +44,7 @@ EventLog::EventLog(const QString &appDir, const Clock &clock, const QLocale &loc
     , m_timeFormat(longTimeFormatWithoutZone(locale))
     , m_file(std::make_unique<AppendFile>(m_path))
 {
+    m_file->setRotation(RotateAt, m_oldPath);
 }
 
 EventLog::~EventLog() = default;
@@ -69,11 +70,6 @@ void EventLog::log(const QString &text)
                          + u"\r\n";
     const QByteArray bytes = toCp949(line);
 
-    const qint64 size = m_file->size();
-    if (size > 0 && size + bytes.size() > RotateAt && !m_file->moveTo(m_oldPath)) {
-        failed(m_file->errorString());
-        return;
-    }
     if (!m_file->append(bytes))
         failed(m_file->errorString());
 }
