@@ -159,9 +159,17 @@ void EspeakVoice::traceAudio(const char16_t *state)
     m_trace.write(u"audio"_s, {{u"voice"_s, m_name}, {u"state"_s, QString::fromUtf16(state)}});
 }
 
+void EspeakVoice::noteOutput(const AudioStream &stream)
+{
+    const bool without = stream.withoutSound();
+    if (m_withoutSound.exchange(without) != without)
+        m_trace.write(u"output"_s, {{u"voice"_s, m_name}, {u"state"_s, without ? u"null"_s : u"device"_s}});
+}
+
 void EspeakVoice::play()
 {
     const std::unique_ptr<AudioStream> stream = m_output->openStream(m_name, AudioFormat{m_sampleRate, 1});
+    noteOutput(*stream);
     const qsizetype pieceFrames = qsizetype(m_sampleRate) * PieceMilliseconds / 1000;
     const std::vector<qint16> silence(size_t(pieceFrames), 0);
     std::vector<qint16> buffer(static_cast<size_t>(pieceFrames));
@@ -180,6 +188,7 @@ void EspeakVoice::play()
             m_flushPending = false;
             lock.unlock();
             stream->flush();
+            noteOutput(*stream);
             if (playing)
                 traceAudio(u"end");
             playing = false;
@@ -226,6 +235,7 @@ void EspeakVoice::play()
         lock.unlock();
         if (playing) {
             stream->drain();
+            noteOutput(*stream);
             traceAudio(u"end");
             playing = false;
         }

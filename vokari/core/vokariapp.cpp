@@ -57,6 +57,10 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
         m_settings, *m_speech, m_env.clipboard, *m_commands, *m_relay, *m_server, *m_appChannel, m_env.dialogs,
         m_env.menu, *this, m_env.controls, m_env.clock});
     connect(m_speech.get(), &Speech::voiceSettingsRequested, this, &VokariApp::voiceSettingsRequested);
+    connect(m_speech.get(), &Speech::speakingWithoutSound, this, [this] {
+        m_soundNote = u"소리 서버가 응답하지 않아 소리 없이 말합니다. 연결은 계속 시도합니다."_s;
+        showStatusBalloon();
+    });
     connect(&m_env.menu, &TrayMenuModel::triggered, this, &VokariApp::dispatch);
 }
 
@@ -125,8 +129,9 @@ void VokariApp::showStatusBalloon()
 {
     QString text = buildStatusText(m_settings, m_userFunctionNote);
     const QString serverNote = m_receivers->takeStatusNote();
-    if (!serverNote.isEmpty())
-        text += (text.isEmpty() || text.endsWith(u'\r') ? QString() : u"\r"_s) + serverNote;
+    for (const QString &note : {serverNote, std::exchange(m_soundNote, QString())})
+        if (!note.isEmpty())
+            text += (text.isEmpty() || text.endsWith(u'\r') ? QString() : u"\r"_s) + note;
     m_env.notifier.balloon(balloonTitle, text);
 }
 

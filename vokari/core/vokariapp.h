@@ -132,4 +132,5 @@ private:
     QString m_vocativeName;
     quint32 m_savedWaveVolume = 0;
     QString m_userFunctionNote;
+    QString m_soundNote;   // said once in the next status balloon
 };
