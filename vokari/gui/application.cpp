@@ -98,9 +98,11 @@ Application::~Application()
 
 void Application::start()
 {
-    m_app->FormCreate();
+    // The icon first: the status balloon at the end of start-up belongs to it, and the balloon of
+    // an icon not shown yet is dropped.
     if (!m_headless)
         m_tray->show();
+    m_app->FormCreate();
 }
 
 void Application::showConfig()
