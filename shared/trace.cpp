@@ -1,12 +1,17 @@
 #include "trace.h"
 
+#include "clock.h"
+
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutexLocker>
 
 using namespace Qt::StringLiterals;
+
+Trace::Trace() = default;
 
 Trace::Trace(const QString &path)
     : m_path(path)
@@ -24,6 +29,7 @@ Trace::Trace(Trace &&other) noexcept
     , m_enabled(other.m_enabled)
     , m_listener(std::move(other.m_listener))
     , m_file(std::move(other.m_file))
+    , m_clock(std::move(other.m_clock))
 {
 }
 
@@ -76,10 +82,15 @@ void Trace::write(const QString &event, std::initializer_list<std::pair<QString,
 {
     if (!m_enabled && !m_listener)
         return;
+    // Held from the clock reading on, so the lines of several threads stay in time order (and
+    // the one time zone object is never read by two threads at once).
+    QMutexLocker lock(&m_mutex);
     QByteArray line;
     line.reserve(160);
     line += "{\"t\":";
-    appendJsonString(line, m_clock.now().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s));
+    if (!m_clock)
+        m_clock = std::make_unique<SystemClock>();   // the time zone is read at the first line
+    appendJsonString(line, m_clock->now().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s));
     line += ",\"ev\":";
     appendJsonString(line, event);
     for (const auto &[key, value] : fields) {
@@ -90,8 +101,11 @@ void Trace::write(const QString &event, std::initializer_list<std::pair<QString,
     }
     line += "}\n";
 
-    QMutexLocker lock(&m_mutex);
     if (m_enabled) {
+        // A reader may delete the file to start afresh (tests do); the lines after that belong in
+        // a new file of that name, not in the deleted one.
+        if (m_file && !QFileInfo::exists(m_path))
+            m_file.reset();
         if (!m_file) {
             m_file = std::make_unique<QFile>(m_path);
             if (!m_file->open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))

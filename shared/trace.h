@@ -1,7 +1,5 @@
 #pragma once
 
-#include "clock.h"
-
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMutex>
@@ -11,18 +9,19 @@
 #include <memory>
 
 class QFile;
+class SystemClock;
 
 // The trace: one JSON object per line for every action someone outside the program can observe
 // (speech, balloons, messages, shell calls, power, volume, sounds, clipboard, server, menu).
 // Tests and tools read it; it is off unless VOKARI_TRACE names a file. Thread-safe, because
 // audio threads report "audio" events while the GUI thread reports the rest.
-// Off, a write costs nothing; on, one write() per line: the file is opened at the first line and
-// kept open in append mode, so several processes (two Vokari instances in a test) still share it
-// line by line.
+// Off, a write costs nothing; on, a stat and a write() per line: the file is opened at the first
+// line and kept open in append mode (so several processes, two Vokari instances in a test, still
+// share it line by line), and opened again when it was deleted.
 class Trace
 {
 public:
-    Trace() = default;                        // disabled: every write is dropped
+    Trace();                                  // disabled: every write is dropped
     explicit Trace(const QString &path);      // appends to path; empty path disables
     static Trace fromEnvironment();           // VOKARI_TRACE
 
@@ -46,5 +45,5 @@ private:
     QMutex m_mutex;
     Listener m_listener;
     std::unique_ptr<QFile> m_file;   // open while writing works
-    SystemClock m_clock;
+    std::unique_ptr<SystemClock> m_clock;
 };
