@@ -33,6 +33,9 @@ public:
 
     bool isValid() const { return m_handle != invalid(); }
 
+    // Back to the initial shift state, as a fresh converter.
+    void reset() { iconv(m_handle, nullptr, nullptr, nullptr, nullptr); }
+
     // Converts as much as it can; stops at the first character it cannot convert and leaves
     // in and inLeft pointing at it. Returns errno of the stop, 0 when all input was taken.
     int convert(char *&in, size_t &inLeft, QByteArray &out)
@@ -75,6 +78,22 @@ std::vector<char32_t> toUtf32Le(QStringView text)
     return units;
 }
 
+// One converter per direction and thread, made at first use: opening one costs more than most
+// conversions (every event log entry goes through here), and a converter is not thread-safe.
+Converter &encoder()
+{
+    thread_local Converter converter("CP949", "UTF-32LE");
+    converter.reset();
+    return converter;
+}
+
+Converter &decoder()
+{
+    thread_local Converter converter("UTF-32LE", "CP949");
+    converter.reset();
+    return converter;
+}
+
 } // namespace
 
 QByteArray toCp949(QStringView text)
@@ -82,7 +101,7 @@ QByteArray toCp949(QStringView text)
     QByteArray out;
     if (text.isEmpty())
         return out;
-    Converter converter("CP949", "UTF-32LE");
+    Converter &converter = encoder();
     std::vector<char32_t> units = toUtf32Le(text);
     if (!converter.isValid())
         return QByteArray(qsizetype(units.size()), '?');
@@ -104,7 +123,7 @@ QString fromCp949(QByteArrayView bytes)
     QString text;
     if (bytes.isEmpty())
         return text;
-    Converter converter("UTF-32LE", "CP949");
+    Converter &converter = decoder();
     if (!converter.isValid())
         return QString(bytes.size(), QChar(ReplacementCharacter));
 

@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     const bool headless = QGuiApplication::platformName() == u"offscreen";
     Q_INIT_RESOURCE(vokari);   // the icons live in a static library, which the linker would drop
     QApplication::setApplicationName(u"Vokari"_s);
-    QApplication::setApplicationDisplayName(u"Vokari"_s);
+    // No display name: Qt would append it to every window title ("Vokari V2.0.0.1 — Vokari").
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(u":/icons/vokari.png"_s));
     // Wayland matches the window to its menu entry by this name.
