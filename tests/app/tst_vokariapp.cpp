@@ -4,9 +4,11 @@
 #include "fakeclock.h"
 #include "fakehttpclient.h"
 #include "fakenotifier.h"
+#include "fakepopup.h"
 #include "fakepower.h"
 #include "fakeshell.h"
 #include "fakesoundplayer.h"
+#include "fakeuserfunctioncontrols.h"
 #include "fakevoice.h"
 #include "fakewavevolume.h"
 #include "services.h"
@@ -43,7 +45,8 @@ struct Run
         buildTrayMenu(menu);
         app = std::make_unique<VokariApp>(VokariApp::Environment{trace, clock, dialogs, services, voice, sounds,
                                                                  notifier, menu, clipboard, controls, relayDialogs,
-                                                                 dir.path(), u"10.0.0.7"_s});
+                                                                 userFunctionControls, popup, dir.path(),
+                                                                 u"10.0.0.7"_s});
     }
 
     TraceReader reader;
@@ -59,6 +62,8 @@ struct Run
     FakeClipboard clipboard;
     FakeMessagingControls controls;
     FakeRelayDialogs relayDialogs;
+    FakeUserFunctionControls userFunctionControls;
+    FakePopup popup;
     std::unique_ptr<VokariApp> app;
 };
 
