@@ -14,7 +14,7 @@ packages=(
   fonts-noto-cjk pulseaudio pulseaudio-utils alsa-utils libasound2-plugins dbus
   # tests, screenshots and benchmarks
   xvfb xauth matchbox-window-manager tint2 x11-apps imagemagick xdotool
-  sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl
+  sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl faketime
 )
 
 SUDO=""
