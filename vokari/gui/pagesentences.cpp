@@ -110,8 +110,10 @@ QWidget *PageSentences::createListArea()
     sbtnOpenSentenceFile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     SpeedButton3 = createSpeedButton(u"SpeedButton3"_s, QString(), area);
     SpeedButton3->setArrowType(Qt::UpArrow);
+    SpeedButton3->setToolButtonStyle(Qt::ToolButtonIconOnly);
     SpeedButton4 = createSpeedButton(u"SpeedButton4"_s, QString(), area);
     SpeedButton4->setArrowType(Qt::DownArrow);
+    SpeedButton4->setToolButtonStyle(Qt::ToolButtonIconOnly);
 
     ListViewSentence = new QTreeView(area);
     ListViewSentence->setObjectName(u"ListViewSentence"_s);

@@ -24,12 +24,8 @@ PopupNoticeWidget::PopupNoticeWidget(Trace &trace, QWidget *parent)
     setObjectName(u"MSNPopUp1"_s);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(popupSize);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xFF, 0xED, 0xA6));
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
-    setStyleSheet(u"#MSNPopUp1 { border: 1px solid #C8B46E; }"_s);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(u"#MSNPopUp1 { background: #FFEDA6; border: 1px solid #C8B46E; } QLabel { color: black; }"_s);
 
     m_title->setAlignment(Qt::AlignCenter);
     m_title->hide();
