@@ -8,7 +8,9 @@
 #include "trace.h"
 #include "tracereader.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QMenu>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,6 +38,12 @@ struct Page
         });
     }
     QStringList messages() const { return reader.texts(u"message"_s); }
+    void choose(const QString &action) const
+    {
+        for (QAction *a : page.pmSentence->actions())
+            if (a->objectName() == action)
+                a->trigger();
+    }
 
     TraceReader reader;
     Trace trace;
@@ -59,7 +67,7 @@ private slots:
     {
         Page p;
         p.page.edNewSentence->setText(u"  \t "_s);
-        p.page.sbtnAddNewClick();
+        p.page.sbtnAddNew->click();
         QCOMPARE(p.messages(), QStringList{u"문장을 입력하세요!"_s});
         QCOMPARE(p.list.count(), 0);
 
@@ -73,12 +81,12 @@ private slots:
     void deleteRenumbersOrAsksForASelection()
     {
         Page p(true, four);
-        p.page.sbtnDeleteClick();
+        p.page.sbtnDelete->click();
         QCOMPARE(p.messages(), QStringList{u"삭제할 문장을 선택하세요!"_s});
         QCOMPARE(p.list.count(), 4);
 
         p.page.selectRow(1);
-        p.page.sbtnDeleteClick();
+        p.choose(u"N11"_s);
         QCOMPARE(p.list.sentences(), (QStringList{u"a"_s, u"c"_s, u"d"_s}));
         for (int row = 0; row < 3; ++row)
             QCOMPARE(p.list.index(row, 0).data().toString(), QString::number(row + 1));
@@ -88,16 +96,16 @@ private slots:
     {
         Page p(true, four);
         p.page.selectRow(0);
-        p.page.SpeedButton3Click();   // first row up: nothing
+        p.page.SpeedButton3->click();   // first row up: nothing
         QCOMPARE(p.list.sentences(), four);
-        p.page.SpeedButton4Click();
+        p.page.SpeedButton4->click();
         QCOMPARE(p.list.sentences(), (QStringList{u"b"_s, u"a"_s, u"c"_s, u"d"_s}));
         QCOMPARE(p.page.selectedRow(), 1);
 
         p.page.selectRow(3);
-        p.page.SpeedButton4Click();   // last row down: nothing
+        p.page.SpeedButton4->click();   // last row down: nothing
         QCOMPARE(p.page.selectedRow(), 3);
-        p.page.SpeedButton3Click();
+        p.page.SpeedButton3->click();
         QCOMPARE(p.list.sentences(), (QStringList{u"b"_s, u"a"_s, u"d"_s, u"c"_s}));
         QCOMPARE(p.page.selectedRow(), 2);
     }
@@ -105,12 +113,12 @@ private slots:
     void modifyGoesThroughTheDialog()
     {
         Page p(true, four);
-        p.page.sbtnModifyClick();   // no selection: no dialog
+        p.page.sbtnModify->click();   // no selection: no dialog
         QVERIFY(p.edited.isEmpty());
 
         p.page.selectRow(2);
         p.editResult = std::nullopt;   // "취소"
-        p.page.sbtnModifyClick();
+        p.choose(u"N10"_s);
         QCOMPARE(p.edited, QStringList{u"c"_s});
         QCOMPARE(p.list.sentence(2), u"c"_s);
 
@@ -123,12 +131,12 @@ private slots:
     void emptyingAsksFirst()
     {
         Page no(false, four);
-        no.page.pmEmptySentenceListClick();
+        no.choose(u"pmEmptySentenceList"_s);
         QCOMPARE(no.messages(), QStringList{u"<문장 읽기> 목록을 비우시겠습니까?"_s});
         QCOMPARE(no.list.count(), 4);
 
         Page yes(true, four);
-        yes.page.pmEmptySentenceListClick();
+        yes.choose(u"pmEmptySentenceList"_s);
         QCOMPARE(yes.list.count(), 0);
     }
 

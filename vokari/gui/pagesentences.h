@@ -48,7 +48,10 @@ public:
     QToolButton *SpeedButton4 = nullptr;   // down
     QMenu *pmSentence = nullptr;
 
-    // The handlers, public so tests can press them as the buttons do.
+    int selectedRow() const;   // -1 without a selection
+    void selectRow(int row);
+
+private:
     void sbtnAddNewClick();
     void sbtnModifyClick();
     void sbtnDeleteClick();
@@ -56,11 +59,6 @@ public:
     void SpeedButton4Click();
     void pmEmptySentenceListClick();
     void sbtnOpenSentenceFileClick();
-
-    int selectedRow() const;   // -1 without a selection
-    void selectRow(int row);
-
-private:
     void ckbShuffleSentenceClick();
     QWidget *createListArea();
 
