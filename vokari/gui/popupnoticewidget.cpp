@@ -15,7 +15,7 @@ const QSize popupSize(180, 180);
 }
 
 PopupNoticeWidget::PopupNoticeWidget(Trace &trace, QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
     , m_trace(trace)
     , m_title(new QLabel(this))
     , m_text(new QLabel(this))
