@@ -4,9 +4,11 @@
 #include "fakeclock.h"
 #include "fakehttpclient.h"
 #include "fakenotifier.h"
+#include "fakepopup.h"
 #include "fakepower.h"
 #include "fakeshell.h"
 #include "fakesoundplayer.h"
+#include "fakeuserfunctioncontrols.h"
 #include "fakevoice.h"
 #include "fakewavevolume.h"
 #include "services.h"
@@ -18,6 +20,8 @@
 #include "tracereader.h"
 #include "traymenu.h"
 #include "traymenumodel.h"
+#include "sentencelist.h"
+#include "userfunctions.h"
 #include "vokariapp.h"
 
 #include <QDir>
@@ -46,7 +50,8 @@ struct Run
         buildTrayMenu(menu);
         app = std::make_unique<VokariApp>(VokariApp::Environment{trace, clock, dialogs, services, voice, sounds,
                                                                  notifier, menu, clipboard, controls, relayDialogs,
-                                                                 dir.path(), u"10.0.0.7"_s});
+                                                                 userFunctionControls, popup, dir.path(),
+                                                                 u"10.0.0.7"_s});
     }
 
     TraceReader reader;
@@ -62,6 +67,8 @@ struct Run
     FakeClipboard clipboard;
     FakeMessagingControls controls;
     FakeRelayDialogs relayDialogs;
+    FakeUserFunctionControls userFunctionControls;
+    FakePopup popup;
     std::unique_ptr<VokariApp> app;
 };
 
@@ -236,6 +243,45 @@ private slots:
         for (const char16_t *id : {u"pmTimeOnOff", u"pmSponserOnOff", u"pmAppMessageOnOff", u"pmTossOnOff",
                                    u"pmShutdownOnOff"})
             QVERIFY2(!run.menu.entry(QString::fromUtf16(id)).checked, qPrintable(QString::fromUtf16(id)));
+    }
+
+    void sentenceReadingIsRestoredRestedAndRestartedBySave()
+    {
+        TempAppDir dir;
+        dir.write(u"text.lst"_s, QByteArray("\xEF\xBB\xBF") + u"하나\r\n둘\r\n"_s.toUtf8());
+        TSettings s;
+        s.language = 1;
+        s.startWithFunctions = true;
+        s.userFunction = 2;
+        s.sentenceEveryMinutes = 7;
+        store(dir, s);
+
+        Run run(dir);
+        run.app->FormCreate();
+        QCOMPARE(run.menu.entry(u"pmStartStopUserFunction"_s).caption, u"[문장 읽기] 멈추기"_s);
+        QVERIFY(run.app->userFunctions().timerUserFunction().enabled());
+        QCOMPARE(run.notifier.balloons().last().text, u"[사용자 기능] 7분마다 문장을 읽어드립니다."_s);
+        run.voice.clear();
+        run.menu.trigger(u"pmDoActionNow"_s);
+        QCOMPARE(run.voice.spoken(), QStringList{u"하나"_s});
+
+        // The settings window rests the timer; saving writes the list, reads it back and starts
+        // again from the first sentence.
+        run.menu.trigger(u"pmConfig"_s);
+        QVERIFY(!run.app->userFunctions().timerUserFunction().enabled());
+        run.app->userFunctions().sentences().append(u"셋"_s);
+        run.app->writeLists();
+        QVERIFY(run.app->saveSettings());
+        run.app->settingsSaved();
+        QCOMPARE(dir.read(u"text.lst"_s), QByteArray("\xEF\xBB\xBF") + u"하나\r\n둘\r\n셋\r\n"_s.toUtf8());
+        QVERIFY(run.app->userFunctions().timerUserFunction().enabled());
+        run.menu.trigger(u"pmDoActionNow"_s);
+        QCOMPARE(run.voice.spoken(), (QStringList{u"하나"_s, u"하나"_s}));
+
+        // Switching everything off stops it and is saved.
+        run.menu.trigger(u"pmDisableAllFunctions"_s);
+        QVERIFY(!run.app->userFunctions().timerUserFunction().enabled());
+        QCOMPARE(stored(dir).userFunction, 1);
     }
 
     void terminateSavesAndAsksToQuit()

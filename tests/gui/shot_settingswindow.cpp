@@ -1,8 +1,15 @@
 // Shows the settings window with the default settings and saves a picture of each page, so its
-// look (clipped captions, missing Korean glyphs, overlaps) can be checked by eye:
+// look (clipped captions, missing Korean glyphs, overlaps) can be checked by eye; then the dialog
+// "문장 수정" and the sentence popup in two places of the screen:
 //   shot_settingswindow OUTDIR
+#include "LineEdit.h"
 #include "dialogs.h"
 #include "muSAPI.h"
+#include "pagesentences.h"
+#include "popupnoticewidget.h"
+#include "sentencelist.h"
+#include "trace.h"
+#include "voice.h"
 #include "settings.h"
 #include "settingsrecord.h"
 #include "settingswindowhost.h"
@@ -10,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
@@ -72,6 +80,12 @@ int main(int argc, char *argv[])
     host.record.alarmMusic = u"/home/사용자/음악/알람.mp3"_s;
     SilentDialogs dialogs;
     TfrmVokari window(host, dialogs);
+    SentenceList sentences;
+    sentences.setSentences({u"좋은 아침입니다. 오늘도 힘내세요!"_s, u"지금은 <time> 입니다."_s,
+                            u"<item><text>물 한 잔<br>마실 시간</text><say><rate absspeed=\"-2\">물 한 잔 마실 시간입니다"
+                            "</rate></say></item>"_s,
+                            u"한 시간마다 일어나서 스트레칭을 하세요."_s, QString(), u"Hello, Vokari!"_s});
+    window.pageSentences()->attach(sentences, dialogs, [](const QString &) { return std::nullopt; });
     window.showForConfig();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;
@@ -86,5 +100,28 @@ int main(int argc, char *argv[])
     }
     if (QScreen *screen = window.screen())
         screen->grabWindow(0).save(out.filePath(u"screen.png"_s));
+
+    Trace trace;
+    TfrmLineEdit lineEdit([&trace] { return createVoice(u"LineEdit"_s, trace); }, &window);
+    lineEdit.Memo1->setPlainText(sentences.sentence(2));
+    lineEdit.show();
+    if (!QTest::qWaitForWindowExposed(&lineEdit))
+        return 1;
+    QTest::qWait(100);
+    lineEdit.grab().save(out.filePath(u"lineedit.png"_s));
+    lineEdit.hide();
+    window.hide();
+
+    // The popup on the bare screen, at two of its nine places.
+    PopupNoticeWidget popup(trace);
+    const QList<std::pair<int, QString>> places{{1, u"popup-lefttop"_s}, {9, u"popup-rightbottom"_s}};
+    for (const auto &[position, name] : places) {
+        popup.hide();
+        popup.setPosition(position);
+        popup.showPopup(QString(), u"물 한 잔\n마실 시간"_s);
+        QTest::qWait(800);   // slid in
+        popup.screen()->grabWindow(0).save(out.filePath(name + u".png"_s));
+        std::printf("%s\n", qPrintable(out.filePath(name + u".png"_s)));
+    }
     return 0;
 }

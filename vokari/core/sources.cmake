@@ -1,4 +1,4 @@
-# core: settings record, tray menu model, notifier, context
+# core: what every feature stands on: settings record and file, form timers, tray menu model, status
 # Paths are relative to this file.
 target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/formtimer.h ${CMAKE_CURRENT_LIST_DIR}/formtimer.cpp
@@ -12,5 +12,4 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/traymenu.h ${CMAKE_CURRENT_LIST_DIR}/traymenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/statustext.h ${CMAKE_CURRENT_LIST_DIR}/statustext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/singleinstance.h ${CMAKE_CURRENT_LIST_DIR}/singleinstance.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/vokariapp.h ${CMAKE_CURRENT_LIST_DIR}/vokariapp.cpp
 )

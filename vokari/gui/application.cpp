@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "About.h"
+#include "LineEdit.h"
 #include "appdir.h"
 #include "bottomstrip.h"
 #include "clock.h"
@@ -8,12 +9,17 @@
 #include "messagingcontrols.h"
 #include "muSAPI.h"
 #include "pagenetwork.h"
+#include "pagerss.h"
+#include "pagesentences.h"
+#include "popupnoticewidget.h"
 #include "qtclipboard.h"
 #include "soundplayer.h"
 #include "systeminfo.h"
 #include "trayicon.h"
 #include "traymenu.h"
 #include "traymenumodel.h"
+#include "userfunctioncontrols.h"
+#include "userfunctions.h"
 #include "voice.h"
 #include "voicesettingsdialog.h"
 #include "vokariapp.h"
@@ -21,6 +27,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QJsonObject>
 
@@ -28,10 +35,16 @@
 
 using namespace Qt::StringLiterals;
 
-// The settings window's controls that messaging reads at the moment of sending, open or not.
-class WindowControls final : public MessagingControls
+// The settings window's controls that messaging and the user functions read at the moment they
+// act, open or not.
+class WindowControls final : public MessagingControls, public UserFunctionControls
 {
 public:
+    bool shuffleSentences() const override { return m_window->pageSentences()->ckbShuffleSentence->isChecked(); }
+    bool repeatSentences() const override { return m_window->pageSentences()->ckbRepeatSentence->isChecked(); }
+    bool popupSentence() const override { return m_window->pageSentences()->ckbPopupSentence->isChecked(); }
+    QString rssEveryMinutesText() const override { return QString::number(m_window->pageRSS()->UpDownRSS->value()); }
+
     void setWindow(TfrmVokari *window) { m_window = window; }
 
     QString tossIP() const override { return m_window->pageNetwork()->edTossIP->text(); }
@@ -66,20 +79,30 @@ Application::Application(Trace &trace, bool headless, QObject *parent)
     m_clipboard = std::make_unique<QtClipboard>(m_trace);
     m_controls = std::make_unique<WindowControls>();
     m_relayDialogs = std::make_unique<WidgetRelayDialogs>(*m_dialogs);
+    m_popup = std::make_unique<PopupNoticeWidget>(m_trace);
 
     m_app = std::make_unique<VokariApp>(VokariApp::Environment{
         m_trace, *m_clock, *m_dialogs, m_services, *m_voice, *m_sounds, *m_tray, *m_menu, *m_clipboard, *m_controls,
-        *m_relayDialogs, programFolder(), localAddress()});
+        *m_relayDialogs, *m_controls, *m_popup, programFolder(), localAddress()});
 
     // The dialogs, each created once, in the program's order.
     m_window = std::make_unique<TfrmVokari>(*m_app, *m_dialogs);
     m_controls->setWindow(m_window.get());
+    m_lineEdit = std::make_unique<TfrmLineEdit>([this] { return createVoice(u"LineEdit"_s, m_trace); },
+                                                m_window.get());
+    m_window->pageSentences()->attach(m_app->userFunctions().sentences(), *m_dialogs,
+                                      [this](const QString &text) { return m_lineEdit->editLine(text); });
     m_about = std::make_unique<TfrmAboutVokari>();
     m_brevia = std::make_unique<TfrmAboutProjectBrevia>();
     m_voiceSettings = std::make_unique<VoiceSettingsDialog>(m_trace, *m_dialogs);
 
     connect(m_app.get(), &VokariApp::settingsLoaded, this,
-            [this] { m_window->settingsToControls(m_app->settings()); });
+            [this] {
+                m_window->settingsToControls(m_app->settings());
+                m_popup->setPosition(m_app->settings().popupPosition);
+            });
+    connect(m_app.get(), &VokariApp::settingsApplied, this,
+            [this] { m_popup->setPosition(m_app->settings().popupPosition); });
     connect(m_app.get(), &VokariApp::configWindowRequested, this, &Application::showConfig);
     connect(m_app.get(), &VokariApp::voiceSettingsRequested, this, &Application::showVoiceSettings);
     connect(m_app.get(), &VokariApp::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -108,6 +131,7 @@ void Application::start()
 void Application::showConfig()
 {
     m_window->showForConfig();
+    m_popup->setPosition(m_app->settings().popupPosition);
 }
 
 void Application::showVoiceSettings()

@@ -21,4 +21,6 @@ target_sources(vokari_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/SendMessageToOther.h ${CMAKE_CURRENT_LIST_DIR}/SendMessageToOther.cpp
     ${CMAKE_CURRENT_LIST_DIR}/modify_ip_port.h ${CMAKE_CURRENT_LIST_DIR}/modify_ip_port.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgetrelaydialogs.h ${CMAKE_CURRENT_LIST_DIR}/widgetrelaydialogs.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/LineEdit.h ${CMAKE_CURRENT_LIST_DIR}/LineEdit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/popupnoticewidget.h ${CMAKE_CURRENT_LIST_DIR}/popupnoticewidget.cpp
 )

@@ -1,4 +1,12 @@
-# userfunctions
+# userfunctions: the rotation of the timed functions and sentence reading
 # Paths are relative to this file.
 target_sources(vokari_core PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/userfunctionkind.h
+    ${CMAKE_CURRENT_LIST_DIR}/userfunctioncontrols.h
+    ${CMAKE_CURRENT_LIST_DIR}/otherfunctions.h
+    ${CMAKE_CURRENT_LIST_DIR}/listfile.h ${CMAKE_CURRENT_LIST_DIR}/listfile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/popupnotice.h ${CMAKE_CURRENT_LIST_DIR}/popupnotice.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sentencelist.h ${CMAKE_CURRENT_LIST_DIR}/sentencelist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sentencereader.h ${CMAKE_CURRENT_LIST_DIR}/sentencereader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/userfunctions.h ${CMAKE_CURRENT_LIST_DIR}/userfunctions.cpp
 )

@@ -29,6 +29,9 @@ class Speech;
 class TimeSignal;
 class Trace;
 class TrayMenuModel;
+class UserFunctionControls;
+class UserFunctions;
+class PopupNotice;
 class Voice;
 struct SystemServices;
 
@@ -53,6 +56,8 @@ public:
         Clipboard &clipboard;
         MessagingControls &controls; // the settings window's relay boxes and clipboard check box
         RelayDialogs &relayDialogs;
+        UserFunctionControls &userFunctionControls; // the sentence and RSS controls of the settings window
+        PopupNotice &popup;         // MSNPopUp1
         QString appDir;
         QString localIP;
     };
@@ -68,7 +73,7 @@ public:
     const TVersionInformation &versionInfo() const { return VersionInfo; }
     QString vocativeName() const { return m_vocativeName; }
     quint32 savedWaveVolume() const { return m_savedWaveVolume; }
-    QString userFunctionNote() const { return m_userFunctionNote; }
+    QString userFunctionNote() const;
 
     Speech &speech() const { return *m_speech; }
     TimeSignal &timeSignal() const { return *m_timeSignal; }
@@ -77,6 +82,7 @@ public:
     Relay &relay() const { return *m_relay; }
     MessageServer &messageServer() const { return *m_server; }
     CommandDispatcher &commands() const { return *m_commands; }
+    UserFunctions &userFunctions() const { return *m_userFunctions; }
 
     // Switches and status.
     void showStatusBalloon() override;
@@ -107,6 +113,8 @@ signals:
     // The record was read at start: the settings window's controls take it over, since some
     // features (the relay target) read the controls even while the window was never shown.
     void settingsLoaded();
+    // "설정 저장" has restarted the features: the popup takes its new place.
+    void settingsApplied();
     void configWindowRequested();     // show the settings window with the settings copied in
     void voiceSettingsRequested();
     void quitRequested();
@@ -127,10 +135,10 @@ private:
     std::unique_ptr<AppChannelServer> m_appChannel;
     std::unique_ptr<Relay> m_relay;
     std::unique_ptr<MessageReceivers> m_receivers;
+    std::unique_ptr<UserFunctions> m_userFunctions;
 
     TVersionInformation VersionInfo;
     QString m_vocativeName;
     quint32 m_savedWaveVolume = 0;
-    QString m_userFunctionNote;
     QString m_soundNote;   // said once in the next status balloon
 };

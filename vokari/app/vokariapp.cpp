@@ -22,6 +22,7 @@
 #include "trace.h"
 #include "traymenu.h"
 #include "traymenumodel.h"
+#include "userfunctions.h"
 #include "voice.h"
 #include "wavevolume.h"
 
@@ -58,6 +59,9 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
     m_receivers = std::make_unique<MessageReceivers>(MessageReceivers::Parts{
         m_settings, *m_speech, m_env.clipboard, *m_commands, *m_relay, *m_server, *m_appChannel, m_env.dialogs,
         m_env.menu, *this, m_env.controls, m_env.clock});
+    m_userFunctions = std::make_unique<UserFunctions>(UserFunctions::Parts{
+        m_settings, m_env.clock, *m_speech, m_env.notifier, m_env.menu, *this, m_env.dialogs,
+        m_env.userFunctionControls, m_env.popup, m_env.appDir});
     connect(m_speech.get(), &Speech::voiceSettingsRequested, this, &VokariApp::voiceSettingsRequested);
     connect(m_speech.get(), &Speech::speakingWithoutSound, this, [this] {
         m_soundNote = u"소리 서버가 응답하지 않아 소리 없이 말합니다. 연결은 계속 시도합니다."_s;
@@ -87,10 +91,12 @@ void VokariApp::FormCreate()
     m_settings = m_settingsFile->load();
     emit settingsLoaded();
     rebuildVocative();
+    m_userFunctions->LoadUserFunctionLists();
 
     if (m_settings.startWithFunctions) {
         m_timeSignal->applyTimeSwitch();
         m_timeSignal->applySponsorSwitch();
+        m_userFunctions->StartUserFunction(UserFunctionKind(m_settings.userFunction));
         m_receivers->restoreModes(true);
         m_powerOff->applyPowerOffSwitch();
     } else {
@@ -106,6 +112,11 @@ void VokariApp::FormCreate()
     m_env.voice.speak(u" "_s);
     if (m_settings.greetingAtStart)
         m_env.voice.speak(u"보카리를 시작합니다."_s);
+}
+
+QString VokariApp::userFunctionNote() const
+{
+    return m_userFunctions->userFunctionNote();
 }
 
 QString VokariApp::fileVersion() const
@@ -131,7 +142,7 @@ bool VokariApp::saveSettings()
 
 void VokariApp::showStatusBalloon()
 {
-    QString text = buildStatusText(m_settings, m_userFunctionNote);
+    QString text = buildStatusText(m_settings, userFunctionNote());
     const QString serverNote = m_receivers->takeStatusNote();
     for (const QString &note : {serverNote, std::exchange(m_soundNote, QString())})
         if (!note.isEmpty())
@@ -143,13 +154,7 @@ void VokariApp::switchOffEverything(bool keepNetworkReceive)
 {
     m_timeSignal->switchOff();
 
-    m_userFunctionNote.clear();
-    m_env.menu.setCaption(u"pmStartStopUserFunction"_s, u"<사용자 기능 쓰지 않음>"_s);
-    m_env.menu.setEnabled(u"pmStartStopUserFunction"_s, false);
-    m_env.menu.setCaption(u"pmDoActionNow"_s, u"<환경설정>에서 선택하세요."_s);
-    m_env.menu.setEnabled(u"pmDoActionNow"_s, false);
-    m_env.menu.setChecked(u"pmUserDisableAll"_s, true);
-    m_settings.userFunction = 1;
+    m_userFunctions->switchOff();
 
     m_receivers->switchOff(keepNetworkReceive);
 
@@ -179,6 +184,7 @@ void VokariApp::pmConfigClick()
 {
     m_receivers->pauseClipboardPoll();
     m_timeSignal->pauseSponsorSignal();
+    m_userFunctions->pauseForConfig();
     m_env.sounds.stop();
     emit configWindowRequested();
 }
@@ -192,17 +198,20 @@ void VokariApp::pmTerminateClick()
 
 void VokariApp::writeLists()
 {
-    // The user-function lists join here as their features arrive.
+    m_userFunctions->writeLists();
 }
 
 void VokariApp::settingsSaved()
 {
     rebuildVocative();
+    m_userFunctions->LoadUserFunctionLists();
     m_timeSignal->applyTimeSwitch();
     m_timeSignal->applySponsorSwitch();
+    m_userFunctions->StartUserFunction(UserFunctionKind(m_settings.userFunction));
     m_receivers->restoreModes(false);
     m_powerOff->applyPowerOffSwitch();
     showStatusBalloon();
+    emit settingsApplied();
 }
 
 void VokariApp::previewTime(int languageChoice)
@@ -248,6 +257,20 @@ void VokariApp::dispatch(const QString &id)
         m_speech->pmOpenControlPanelAppletClick();
     else if (id == u"pmEventsList")
         m_speech->pmEventsListClick();
+    else if (id == u"pmUserReadText")
+        m_userFunctions->pmUserReadTextClick();
+    else if (id == u"pmUserSchedule")
+        m_userFunctions->pmUserScheduleClick();
+    else if (id == u"pmUserMP3Ment")
+        m_userFunctions->pmUserMP3MentClick();
+    else if (id == u"pmUserRSS")
+        m_userFunctions->pmUserRSSClick();
+    else if (id == u"pmUserDisableAll")
+        m_userFunctions->pmUserDisableAllClick();
+    else if (id == u"pmStartStopUserFunction")
+        m_userFunctions->ToggleUserFunctionPause();
+    else if (id == u"pmDoActionNow")
+        m_userFunctions->pmDoActionNowClick();
     else if (id == u"pmConfig")
         pmConfigClick();
     else if (id == u"pmHomepage")

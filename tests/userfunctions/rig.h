@@ -1,0 +1,113 @@
+#pragma once
+
+#include "eventlog.h"
+#include "fakeclock.h"
+#include "fakenotifier.h"
+#include "fakepopup.h"
+#include "fakeshell.h"
+#include "fakeswitchhost.h"
+#include "fakeuserfunctioncontrols.h"
+#include "fakevoice.h"
+#include "dialogs.h"
+#include "otherfunctions.h"
+#include "sentencelist.h"
+#include "sentencereader.h"
+#include "settings.h"
+#include "speech.h"
+#include "tempappdir.h"
+#include "trace.h"
+#include "traymenu.h"
+#include "traymenumodel.h"
+#include "userfunctions.h"
+
+#include <QStringList>
+
+// A schedule or announcement list that is empty or not, recording what the rotation asks of it.
+class FakeSchedule final : public ScheduleFunction
+{
+public:
+    bool isEmpty() const override { return empty; }
+    void loadList() override { log.append(QStringLiteral("load")); }
+    void saveList() override { log.append(QStringLiteral("save")); }
+    void checkSchedule() override { log.append(QStringLiteral("check")); }
+    bool empty = false;
+    QStringList log;
+};
+
+class FakeMp3Ment final : public Mp3MentFunction
+{
+public:
+    bool isEmpty() const override { return empty; }
+    void loadList() override { log.append(QStringLiteral("load")); }
+    void saveList() override { log.append(QStringLiteral("save")); }
+    void stopAudio() override { log.append(QStringLiteral("stopAudio")); }
+    bool finished() const override { return isFinished; }
+    void started() override { log.append(QStringLiteral("started")); }
+    void stopped() override { log.append(QStringLiteral("stopped")); }
+    void paused() override { log.append(QStringLiteral("paused")); }
+    void resumed() override { log.append(QStringLiteral("resumed")); }
+    void forceNext() override { log.append(QStringLiteral("forceNext")); }
+    void resetPlayback() override { log.append(QStringLiteral("reset")); }
+    void TimerStopAndPlayMP3Timer() override { log.append(QStringLiteral("sequencer")); }
+    bool empty = false;
+    bool isFinished = false;
+    QStringList log;
+};
+
+class FakeRss final : public RssFunction
+{
+public:
+    void loadLists() override {}
+    void saveLists() override {}
+    void FetchAndReadRSS() override { ++fetches; }
+    int fetches = 0;
+};
+
+// The rotation with every service faked, the whole tray menu built, and a sentence list file.
+struct Rig
+{
+    explicit Rig(const QStringList &sentences = {})
+    {
+        settings.sentenceEveryMinutes = 1;
+        settings.mp3MentStartAfterMinutes = 3;
+        settings.userFunction = 1;
+        buildTrayMenu(menu);
+        QByteArray file("\xEF\xBB\xBF");
+        for (const QString &s : sentences)
+            file += s.toUtf8() + "\r\n";
+        if (!sentences.isEmpty())
+            app.write(QStringLiteral("text.lst"), file);
+        functions.LoadUserFunctionLists();
+    }
+
+    const TrayMenuModel::Entry &entry(const QString &id) const { return menu.entry(id); }
+    const FormTimer &timer() const { return functions.timerUserFunction(); }
+
+    // A tick as the running timer would deliver it: nothing while the timer is off.
+    void tick()
+    {
+        if (timer().enabled())
+            functions.TimerUserFunctionTimer();
+    }
+
+    TempAppDir app;
+    TSettings settings;
+    FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(15, 5, 0))};
+    FakeVoice voice;
+    FakeNotifier notifier;
+    FakeShell shell;
+    FakePopup popup;
+    FakeUserFunctionControls controls;
+    FakeSchedule schedule;
+    FakeMp3Ment mp3;
+    FakeRss rss;
+    Trace trace;
+    AnsweringDialogs dialogs{trace, true};
+    TrayMenuModel menu{trace};
+    EventLog log{app.path(), clock};
+    Speech speech{voice, settings, log, notifier, menu, shell};
+    QStringList events;
+    FakeSwitchHost host{events};
+    UserFunctions functions{UserFunctions::Parts{settings, clock, speech, notifier, menu, host, dialogs, controls,
+                                                 popup, app.path(), &schedule, &mp3, &rss}};
+};

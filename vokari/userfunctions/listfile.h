@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The program's UTF-8 list files: a byte-order mark, then one entry a line, each line ended by
+// CR LF. Reading skips the mark when present and ends a line at CR LF, a lone CR or a lone LF;
+// every line counts, empty ones included, but the end of the last line opens no further one.
+// nullopt when the file is missing or unreadable.
+std::optional<QStringList> readListFile(const QString &path);
+
+// Written whole through a temporary file, so a failed write leaves the old file as it was.
+// On failure, error (when given) says why.
+bool writeListFile(const QString &path, const QStringList &lines, QString *error = nullptr);
