@@ -4,12 +4,15 @@
 #include "fakevoice.h"
 #include "pagesentences.h"
 #include "popupnoticewidget.h"
+#include "sentencefile.h"
 #include "sentencelist.h"
+#include "textlines.h"
 #include "trace.h"
 #include "tracereader.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QMenu>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -63,6 +66,65 @@ class TestSentencePage : public QObject
     Q_OBJECT
 
 private slots:
+    void importReplacesTheListWithTheFilesLines()
+    {
+        // BOM, a blank and a white-space line, leading spaces, CR-only and LF-only line ends.
+        const QString fixture = qEnvironmentVariable("VOKARI_SOURCE_DIR") + u"/tests/fixtures/sentences-mixed-line-ends.vksf"_s;
+        Page p(true, four);
+        QStringList asked;
+        p.page.setSentenceFiles(u"/app/DATA"_s, [&](const QString &folder, const QString &filter) {
+            asked << folder << filter;
+            return fixture;
+        });
+        p.page.sbtnOpenSentenceFile->click();
+        QCOMPARE(asked, (QStringList{u"/app/DATA"_s, u"문장 파일 (*.vksf)"_s}));
+        QCOMPARE(p.messages(), QStringList{u"지금 이 문장 파일을 불러 올까요?"_s});
+        QCOMPARE(p.list.sentences(), (QStringList{u"첫째 문장"_s, u"  들여 쓴 문장"_s,
+                                                  u"<item><text>A</text><say>B</say></item>"_s, u"마지막"_s}));
+        QCOMPARE(p.list.index(3, 0).data().toString(), u"4"_s);   // numbered without gaps
+    }
+
+    void shippedSampleFilesImportAndSpeak()
+    {
+        const QDir data(qEnvironmentVariable("VOKARI_SOURCE_DIR") + u"/data/DATA"_s);
+        const QStringList files = data.entryList({u"*.vksf"_s}, QDir::Files);
+        QVERIFY(files.size() >= 2);
+        for (const QString &name : files) {
+            const TextLinesRead read = readSentenceFile(data.filePath(name));
+            QVERIFY2(read.ok && !read.lines.isEmpty(), qPrintable(name));
+            for (const QString &line : read.lines) {
+                const SentenceTexts texts = ParseSentenceLine(line, QTime(9, 30));
+                QVERIFY2(!texts.display.isEmpty() && !texts.voice.isEmpty(), qPrintable(line));
+                QVERIFY(!texts.display.contains(u"<time>"_s));
+            }
+        }
+    }
+
+    void importAnsweredNoOrUnreadable()
+    {
+        Page no(false, four);
+        no.page.setSentenceFiles(u"/app/DATA"_s, [](const QString &, const QString &) { return u"/x.vksf"_s; });
+        no.page.sbtnOpenSentenceFile->click();
+        QCOMPARE(no.list.sentences(), four);
+
+        // Cancelled in the file dialog: not even the question.
+        Page cancelled(true, four);
+        cancelled.page.setSentenceFiles(u"/app/DATA"_s, [](const QString &, const QString &) { return QString(); });
+        cancelled.page.sbtnOpenSentenceFile->click();
+        QVERIFY(cancelled.messages().isEmpty());
+        QCOMPARE(cancelled.list.sentences(), four);
+
+        // A file that cannot be read: the list was already emptied, and an error box says why.
+        Page missing(true, four);
+        missing.page.setSentenceFiles(u"/app/DATA"_s, [](const QString &, const QString &) {
+            return u"/nonexistent/sentences.vksf"_s;
+        });
+        missing.page.sbtnOpenSentenceFile->click();
+        QCOMPARE(missing.messages().size(), 2);
+        QVERIFY(missing.messages()[1].contains(u"/nonexistent/sentences.vksf"_s));
+        QCOMPARE(missing.list.count(), 0);
+    }
+
     void addTrimsAndRefusesEmpty()
     {
         Page p;

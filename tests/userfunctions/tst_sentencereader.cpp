@@ -10,37 +10,6 @@ class TestSentenceReader : public QObject
     Q_OBJECT
 
 private slots:
-    void splitItemLine_data()
-    {
-        QTest::addColumn<QString>("line");
-        QTest::addColumn<QString>("display");
-        QTest::addColumn<QString>("voice");
-        QTest::newRow("plain sentence") << u"안녕하세요 <b>"_s << u"안녕하세요 <b>"_s << u"안녕하세요 <b>"_s;
-        QTest::newRow("text and say") << u"<item><text>A</text><say>B</say></item>"_s << u"A"_s << u"B"_s;
-        QTest::newRow("say only: shown as said") << u"<item><say>B</say></item>"_s << u"B"_s << u"B"_s;
-        QTest::newRow("text only: nothing said") << u"<item><text>A</text></item>"_s << u"A"_s << QString();
-        QTest::newRow("no closing item tag") << u"<item><text>A</text><say>B</say>"_s << u"A"_s << u"B"_s;
-        QTest::newRow("upper-case item is plain") << u"<ITEM><text>A</text></ITEM>"_s
-                                                  << u"<ITEM><text>A</text></ITEM>"_s << u"<ITEM><text>A</text></ITEM>"_s;
-        QTest::newRow("markup kept in the voice, shown when no text")
-            << u"<item><say><rate speed=\"-2\">Hello</rate></say></item>"_s << u"<rate speed=\"-2\">Hello</rate>"_s
-            << u"<rate speed=\"-2\">Hello</rate>"_s;
-        QTest::newRow("two breaks in the text") << u"<item><text>A<br><br>B</text><say>x</say></item>"_s
-                                                << u"A\n\nB"_s << u"x"_s;
-        QTest::newRow("break in a plain sentence") << u"A<br>B"_s << u"A\nB"_s << u"A\nB"_s;
-        QTest::newRow("closing say before opening") << u"<item></say>x<say><text>A</text>"_s << u"A"_s << QString();
-    }
-
-    void splitItemLine()
-    {
-        QFETCH(QString, line);
-        const SentenceTexts texts = ::splitItemLine(line);
-        QFETCH(QString, display);
-        QCOMPARE(texts.display, display);
-        QFETCH(QString, voice);
-        QCOMPARE(texts.voice, voice);
-    }
-
     // What one step shows and says, with the popup on, at 15:05 or 9:00.
     void stepShowsAndSays_data()
     {

@@ -26,6 +26,7 @@
 #include "widgetrelaydialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QCheckBox>
 #include <QSpinBox>
 #include <QLineEdit>
@@ -92,6 +93,10 @@ Application::Application(Trace &trace, bool headless, QObject *parent)
                                                 m_window.get());
     m_window->pageSentences()->attach(m_app->userFunctions().sentences(), *m_dialogs,
                                       [this](const QString &text) { return m_lineEdit->editLine(text); });
+    m_window->pageSentences()->setSentenceFiles(
+        programFolder() + u"/DATA"_s, [this](const QString &folder, const QString &filter) {
+            return QFileDialog::getOpenFileName(m_window.get(), QString(), folder, filter);
+        });
     m_about = std::make_unique<TfrmAboutVokari>();
     m_brevia = std::make_unique<TfrmAboutProjectBrevia>();
     m_voiceSettings = std::make_unique<VoiceSettingsDialog>(m_trace, *m_dialogs);

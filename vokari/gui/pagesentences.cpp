@@ -1,5 +1,8 @@
 #include "pagesentences.h"
 
+#include "sentencefile.h"
+#include "textlines.h"
+
 #include "dialogs.h"
 #include "sentencelist.h"
 #include "settings.h"
@@ -249,9 +252,29 @@ void PageSentences::pmEmptySentenceListClick()
         m_list->clear();
 }
 
-// Importing a sentence file joins here with the reader of the file format.
+void PageSentences::setSentenceFiles(const QString &dataFolder, FileChooser chooseFile)
+{
+    m_dataFolder = dataFolder;
+    m_chooseFile = std::move(chooseFile);
+}
+
+// The import replaces the list in the window only; text.lst follows at the next "설정 저장".
 void PageSentences::sbtnOpenSentenceFileClick()
 {
+    if (!m_list || !m_chooseFile)
+        return;
+    const QString path = m_chooseFile(m_dataFolder, u"문장 파일 (*.vksf)"_s);
+    if (path.isEmpty())
+        return;
+    if (!m_dialogs->question(u"지금 이 문장 파일을 불러 올까요?"_s, u"확인"_s))
+        return;
+    m_list->clear();
+    const TextLinesRead read = readSentenceFile(path);
+    if (!read.ok) {
+        m_dialogs->message(read.error, QString(), Dialogs::Icon::Error);
+        return;
+    }
+    m_list->setSentences(read.lines);
 }
 
 void PageSentences::settingsToControls(const TSettings &settings)

@@ -29,6 +29,11 @@ public:
     using LineEditor = std::function<std::optional<QString>(const QString &text)>;
     void attach(SentenceList &list, Dialogs &dialogs, LineEditor editLine);
 
+    // Picks a file to open, starting in folder, with a file dialog filter; empty when cancelled.
+    using FileChooser = std::function<QString(const QString &folder, const QString &filter)>;
+    // Where sentence files are looked for first (the program folder's DATA), and how.
+    void setSentenceFiles(const QString &dataFolder, FileChooser chooseFile);
+
     void settingsToControls(const TSettings &settings);
     void controlsToSettings(TSettings &settings) const;
 
@@ -64,5 +69,7 @@ private:
 
     SentenceList *m_list = nullptr;
     Dialogs *m_dialogs = nullptr;
+    QString m_dataFolder;
+    FileChooser m_chooseFile;
     LineEditor m_editLine;
 };

@@ -1,7 +1,8 @@
 #include "listfile.h"
 
+#include "filewriting.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -39,9 +40,8 @@ bool writeListFile(const QString &path, const QStringList &lines, QString *error
     for (const QString &line : lines)
         bytes += line.toUtf8() + "\r\n";
 
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!ok && error)
-        *error = path + u": "_s + file.errorString();
-    return ok;
+    const QString failure = replaceFileAtomically(path, bytes);
+    if (!failure.isEmpty() && error)
+        *error = failure;
+    return failure.isEmpty();
 }

@@ -2,28 +2,13 @@
 
 #include "clock.h"
 #include "popupnotice.h"
+#include "sentencefile.h"
 #include "sentencelist.h"
 #include "speech.h"
 #include "tavrin.h"
 #include "userfunctioncontrols.h"
 
 using namespace Qt::StringLiterals;
-
-SentenceTexts splitItemLine(const QString &line)
-{
-    SentenceTexts texts;
-    if (line.contains(u"<item>"_s)) {
-        texts.voice = tagExtract(line, u"say");
-        const QString shown = tagExtract(line, u"text");
-        texts.display = shown.isEmpty() ? texts.voice : shown;
-    } else {
-        texts.display = line;
-        texts.voice = line;
-    }
-    texts.display.replace(u"<br>"_s, u"\n"_s);
-    texts.voice.replace(u"<br>"_s, u"\n"_s);
-    return texts;
-}
 
 SentenceReader::SentenceReader(SentenceList &list, const UserFunctionControls &controls, const Clock &clock,
                                Speech &speech, PopupNotice &popup)
@@ -69,9 +54,7 @@ void SentenceReader::step(const std::function<void()> &onFinish)
     if (m_list.count() == 0)
         return;
 
-    QString line = m_list.sentence(row);
-    line.replace(u"<time>"_s, koreanTime(m_clock.now().time(), true));
-    const SentenceTexts texts = splitItemLine(line);
+    const SentenceTexts texts = ParseSentenceLine(m_list.sentence(row), m_clock.now().time());
 
     if (m_controls.popupSentence())
         m_popup.showPopup(QString(), texts.display);

@@ -11,17 +11,6 @@ class SentenceList;
 class Speech;
 class UserFunctionControls;
 
-struct SentenceTexts
-{
-    QString display;   // for the popup
-    QString voice;     // for the voice; empty: nothing is said
-};
-
-// Splits an item line (one that holds "<item>") into the text between the first <text>…</text>
-// (or, when that is empty, the voice text) and the text between the first <say>…</say>; any
-// other line is both shown and said as it is. "<br>" becomes a line feed in both.
-SentenceTexts splitItemLine(const QString &line);
-
 // The sentence-reading function: which sentence comes next and what one step does with it.
 class SentenceReader
 {
