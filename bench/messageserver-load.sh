@@ -72,7 +72,20 @@ curl -s -o /dev/null "$url" || die "the message server did not answer at $url"
 kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
 cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/proc/$pid/stat"; }
 log=$work/app/events.lst
-logged() { if [[ -f $log ]]; then grep -c '<say>' "$log" || true; else echo 0; fi; }
+old=$work/app/events.old.lst
+# The event log begins anew past 16 MiB and keeps only the one before as events.old.lst, so a
+# watcher keeps a copy of every log that was set aside, for the count.
+( last=; n=0
+  while kill -0 "$pid" 2>/dev/null; do
+      ino=$(stat -c %i "$old" 2>/dev/null || true)
+      if [[ -n $ino && $ino != "$last" ]]; then
+          n=$((n + 1)); cp "$old" "$work/rotated-$n.lst"; last=$ino
+      fi
+      sleep 0.1
+  done ) &
+watcher=$!
+logs() { ls "$work"/rotated-*.lst 2>/dev/null; [[ -f $log ]] && echo "$log"; }
+logged() { local files; files=$(logs); if [[ -n $files ]]; then cat $files | grep -c '<say>' || true; else echo 0; fi; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
 
 rss_start=$(kb VmRSS)
@@ -145,14 +158,15 @@ hwm=$(kb VmHWM)
 sampled_peak=$(sort -n "$work/rss.txt" | tail -1)
 (( hwm >= peak )) || hwm=$peak   # the kernel updates its peak lazily
 cpu_end=$(cpu)
-distinct=$(LC_ALL=C sed -n 's/.*<say>\(.*\)<\/say>.*/\1/p' "$log" | LC_ALL=C sort -u | wc -l)
+distinct=$(cat $(logs) | LC_ALL=C sed -n 's/.*<say>\(.*\)<\/say>.*/\1/p' | LC_ALL=C sort -u | wc -l)
 spoken=$(grep -c '^> ' "$work/stdout.txt" || true)
 
 echo
 echo "== message server load: summary"
 printf '%s\n' "${summary[@]}"
 printf 'messages sent / answered 200 / other answers: %s / %s / %s\n' "$total_sent" "$total_ok" "$total_other"
-printf 'event log lines: %s (%s distinct), spoken: %s\n' "$lines" "$distinct" "$spoken"
+printf 'event log lines: %s (%s distinct, in %s files: events.lst and the logs set aside at 16 MiB), spoken: %s\n' \
+    "$lines" "$distinct" "$(logs | wc -l)" "$spoken"
 printf 'RSS kB at start %s, peak %s (sampled every 0.5 s: %s); CPU seconds of vokari: %.2f\n' "$rss_start" "$hwm" "$sampled_peak" "$(minus "$cpu_end" "$cpu_start")"
 cat "$work/probe.txt"
 
