@@ -1,0 +1,79 @@
+#include "eventlistmodel.h"
+
+#include <QBrush>
+#include <QPalette>
+
+using namespace Qt::StringLiterals;
+
+int EventListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_entries.size());
+}
+
+int EventListModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant EventListModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount())
+        return {};
+    const EventEntry &e = entry(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case DateColumn: return e.date;
+        case TimeColumn: return e.time;
+        case SayColumn: return e.say;
+        }
+        return {};
+    case Qt::ToolTipRole:
+        if (!e.parsed)
+            return u"형식이 맞지 않는 줄입니다. 파일에 있는 그대로 보여 줍니다."_s;
+        return index.column() == SayColumn ? e.say : e.date + u' ' + e.time;
+    case Qt::ForegroundRole:
+        if (!e.parsed)
+            return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
+        return {};
+    }
+    return {};
+}
+
+QVariant EventListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return {};
+    switch (section) {
+    case DateColumn: return u"날짜"_s;
+    case TimeColumn: return u"시간"_s;
+    case SayColumn: return u"내용"_s;
+    }
+    return {};
+}
+
+void EventListModel::addEntries(const QList<EventEntry> &entries, bool replace)
+{
+    if (replace) {
+        beginResetModel();
+        m_entries = entries;
+        endResetModel();
+        return;
+    }
+    if (entries.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), 0, int(entries.size()) - 1);
+    m_entries += entries;
+    endInsertRows();
+}
+
+QString EventListModel::rowsText(const QList<int> &rows) const
+{
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const int row : rows) {
+        const EventEntry &e = entry(row);
+        lines.append(e.parsed ? e.date + u'\t' + e.time + u'\t' + e.say : e.say);
+    }
+    return lines.join(u'\n');
+}
