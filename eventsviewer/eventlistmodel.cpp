@@ -32,6 +32,9 @@ QVariant EventListModel::data(const QModelIndex &index, int role) const
         if (!e.parsed)
             return u"형식이 맞지 않는 줄입니다. 파일에 있는 그대로 보여 줍니다."_s;
         return index.column() == SayColumn ? e.say : e.date + u' ' + e.time;
+    case Qt::TextAlignmentRole:
+        // A text of several lines makes a tall row; its date and time belong beside the first line.
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
     case Qt::ForegroundRole:
         if (!e.parsed)
             return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));

@@ -115,8 +115,11 @@ void EventsWindow::showEntries(const QList<EventEntry> &entries, bool replace)
     if (!m_columnsSized && m_model->rowCount() > 0) {
         // Measured once, on the first rows (the header samples a bounded number of them); later
         // the user's widths stay.
-        ListViewEvents->resizeColumnToContents(EventListModel::DateColumn);
-        ListViewEvents->resizeColumnToContents(EventListModel::TimeColumn);
+        const int gap = fontMetrics().averageCharWidth() * 2;
+        for (const int column : {EventListModel::DateColumn, EventListModel::TimeColumn}) {
+            ListViewEvents->resizeColumnToContents(column);
+            ListViewEvents->setColumnWidth(column, ListViewEvents->columnWidth(column) + gap);
+        }
         m_columnsSized = true;
     }
     emit entriesShown();
