@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -78,16 +80,52 @@ int writeLog(const QString &path, qint64 bytes)
     return count;
 }
 
+// CPU time of the whole process (all threads), in ms: on a machine shared with other work the
+// wall time swings, the work done does not.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Wall time and CPU time of one step.
+class Stopwatch
+{
+public:
+    Stopwatch() { restart(); }
+    void restart()
+    {
+        m_wall.start();
+        m_cpu = cpuMs();
+    }
+    double wallMs() const { return m_wall.nsecsElapsed() / 1e6; }
+    double cpuUsedMs() const { return cpuMs() - m_cpu; }
+
+private:
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+};
+
 struct Figures
 {
-    std::vector<double> values;
-    void add(double v) { values.push_back(v); }
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    void add(const Stopwatch &watch)
+    {
+        wall.push_back(watch.wallMs());
+        cpu.push_back(watch.cpuUsedMs());
+    }
+    static double median(std::vector<double> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    }
     void print(const char *what) const
     {
-        std::vector<double> v = values;
-        std::sort(v.begin(), v.end());
-        std::printf("%-44s median %7.1f ms   min %7.1f   max %7.1f   (%zu runs)\n", what, v[v.size() / 2], v.front(),
-                    v.back(), v.size());
+        std::printf("%-40s wall median %7.1f ms (min %7.1f, max %7.1f)   CPU median %7.1f ms   %zu runs\n", what,
+                    median(wall), *std::min_element(wall.begin(), wall.end()),
+                    *std::max_element(wall.begin(), wall.end()), median(cpu), wall.size());
     }
 };
 
@@ -123,45 +161,48 @@ int main(int argc, char *argv[])
         qsizetype read = 0;
         QObject::connect(&reader, &EventLogReader::entriesRead, &reader,
                          [&read](const QList<EventEntry> &batch, bool) { read += batch.size(); });
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         reader.poll();
-        readFigures.add(timer.nsecsElapsed() / 1e6);
+        readFigures.add(watch);
         if (read != entries)
             std::printf("read %lld entries, expected %d\n", qint64(read), entries);
     }
-    readFigures.print("read, decode, parse (worker)");
+    readFigures.print("read, decode, parse (the reader)");
 
+    std::printf("resident memory before the window: %.1f MiB\n", residentKib() / 1024.0);
     Figures shownFigures;
     Figures searchFigures;
     Figures clearFigures;
     long rss = 0;
     for (int run = 0; run < options.runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
+        Stopwatch watch;
         EventsWindow window(log);
         window.resize(820, 540);
         window.show();
-        while (window.model().rowCount() < entries)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QEventLoop loop;
+        QObject::connect(&window, &EventsWindow::entriesShown, &loop, [&] {
+            if (window.model().rowCount() >= entries)
+                loop.quit();
+        });
+        loop.exec();
         auto *view = window.findChild<QTreeView *>(u"ListViewEvents"_s);
         view->viewport()->repaint();   // painted: the newest rows are on screen
-        shownFigures.add(timer.nsecsElapsed() / 1e6);
+        shownFigures.add(watch);
         rss = std::max(rss, residentKib());
 
         auto *search = window.findChild<QLineEdit *>(u"edSearch"_s);
-        timer.restart();
+        watch.restart();
         search->setText(u"회의실"_s);
         view->viewport()->repaint();
-        searchFigures.add(timer.nsecsElapsed() / 1e6);
-        timer.restart();
+        searchFigures.add(watch);
+        watch.restart();
         search->clear();
         view->viewport()->repaint();
-        clearFigures.add(timer.nsecsElapsed() / 1e6);
+        clearFigures.add(watch);
     }
-    shownFigures.print("window created to the full log shown");
-    searchFigures.print("search \"회의실\" typed to the list filtered");
-    clearFigures.print("search cleared to the full list");
+    shownFigures.print("window made to the whole log shown");
+    searchFigures.print("search typed to the list filtered");
+    clearFigures.print("search cleared to the whole list");
     std::printf("resident memory with the log shown: %.1f MiB\n", rss / 1024.0);
     return 0;
 }

@@ -14,7 +14,7 @@ void EventFilterModel::setSearch(const QString &text)
     if (text == m_search)
         return;
     m_search = text;
-    invalidateFilter();
+    invalidate();
 }
 
 bool EventFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) const
@@ -23,6 +23,6 @@ bool EventFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex &) cons
         return true;
     // Straight to the entry rather than through data(): this runs for every row on each keystroke.
     const EventEntry &e = m_source.entry(sourceRow);
-    return e.say.contains(m_search, Qt::CaseInsensitive) || e.date.contains(m_search, Qt::CaseInsensitive)
-        || e.time.contains(m_search, Qt::CaseInsensitive);
+    return e.say().contains(m_search, Qt::CaseInsensitive) || e.date().contains(m_search, Qt::CaseInsensitive)
+        || e.time().contains(m_search, Qt::CaseInsensitive);
 }

@@ -4,24 +4,42 @@
 #include <QString>
 #include <QStringView>
 
-// One entry of Vokari's event log as the viewer shows it.
-struct EventEntry
+// One entry of Vokari's event log as the viewer shows it. A log of a hundred thousand entries
+// would cost four strings each; an entry instead keeps positions in the text it was read from,
+// which all entries of one read share.
+class EventEntry
 {
-    QString date;        // as Vokari wrote it: the user's short date format
-    QString time;        // the user's long time format
-    QString say;         // what was said, its line breaks real line breaks
-    QString timestamp;   // YYYYMMDDhhmmss
-    bool parsed = false; // false: say holds the line exactly as it stands in the file
+public:
+    EventEntry() = default;
 
-    friend bool operator==(const EventEntry &, const EventEntry &) = default;
+    bool parsed() const { return m_parsed; }   // false: say() is the line as it stands in the file
+    QStringView date() const { return view(m_date); }       // the user's short date format
+    QStringView time() const { return view(m_time); }       // the user's long time format
+    QStringView say() const { return view(m_say); }         // line breaks are real line breaks
+    QStringView timestamp() const { return view(m_timestamp); }   // YYYYMMDDhhmmss
+
+private:
+    friend QList<EventEntry> parseEventLog(QString text);
+
+    struct Span
+    {
+        qsizetype at = 0;
+        qsizetype length = 0;
+    };
+    QStringView view(Span span) const { return QStringView(m_source).sliced(span.at, span.length); }
+
+    QString m_source;
+    Span m_date;
+    Span m_time;
+    Span m_say;
+    Span m_timestamp;
+    bool m_parsed = false;
 };
 
-// A line "<date>…</date><time>…</time><say>…</say><timestamp>…</timestamp>". The writer notes a
-// line break inside the said text as "<br>"; it comes back as '\n'. Anything else is kept as an
-// unparsed entry, so a damaged line is still shown rather than lost.
-EventEntry parseEventLine(QStringView line);
-
-// Every entry of a log text, in file order. Lines end in LF or CR LF; empty lines are no entries.
-// Logs written before the "<br>" notation hold an entry whose text had a line break on two or
-// more physical lines; those are joined back into one entry when the pieces fit together.
-QList<EventEntry> parseEventLog(QStringView text);
+// Every entry of a log text, in file order. A line holds the elements "<date>", "<time>", "<say>"
+// and "<timestamp>"; the writer notes a line break inside the said text as "<br>", which comes
+// back as '\n'. A line without all four is kept as it stands, so a damaged line is still shown.
+// Lines end in LF or CR LF; empty lines are no entries. Logs written before the "<br>" notation
+// hold an entry whose text had a line break on two or more physical lines; those are joined back
+// into one entry when the pieces fit together.
+QList<EventEntry> parseEventLog(QString text);

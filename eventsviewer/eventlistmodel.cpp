@@ -23,20 +23,20 @@ QVariant EventListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         switch (index.column()) {
-        case DateColumn: return e.date;
-        case TimeColumn: return e.time;
-        case SayColumn: return e.say;
+        case DateColumn: return e.date().toString();
+        case TimeColumn: return e.time().toString();
+        case SayColumn: return e.say().toString();
         }
         return {};
     case Qt::ToolTipRole:
-        if (!e.parsed)
+        if (!e.parsed())
             return u"형식이 맞지 않는 줄입니다. 파일에 있는 그대로 보여 줍니다."_s;
-        return index.column() == SayColumn ? e.say : e.date + u' ' + e.time;
+        return index.column() == SayColumn ? e.say().toString() : e.date() + u' ' + e.time();
     case Qt::TextAlignmentRole:
         // A text of several lines makes a tall row; its date and time belong beside the first line.
         return QVariant::fromValue(Qt::AlignLeft | Qt::AlignTop);
     case Qt::ForegroundRole:
-        if (!e.parsed)
+        if (!e.parsed())
             return QBrush(QPalette().color(QPalette::Disabled, QPalette::Text));
         return {};
     }
@@ -57,7 +57,8 @@ QVariant EventListModel::headerData(int section, Qt::Orientation orientation, in
 
 void EventListModel::addEntries(const QList<EventEntry> &entries, bool replace)
 {
-    if (replace) {
+    // Into an empty list, a reset is far cheaper for the filter and the view than an insertion.
+    if (replace || m_entries.isEmpty()) {
         beginResetModel();
         m_entries = entries;
         endResetModel();
@@ -76,7 +77,7 @@ QString EventListModel::rowsText(const QList<int> &rows) const
     lines.reserve(rows.size());
     for (const int row : rows) {
         const EventEntry &e = entry(row);
-        lines.append(e.parsed ? e.date + u'\t' + e.time + u'\t' + e.say : e.say);
+        lines.append(e.parsed() ? e.date() + u'\t' + e.time() + u'\t' + e.say() : e.say().toString());
     }
     return lines.join(u'\n');
 }

@@ -11,9 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Decoding goes in slices so a big log never needs its whole UTF-32 copy at once.
-constexpr qsizetype DecodeSlice = 1 << 20;
-
 // A line without its end is normally a write in progress; one that stays unfinished this long is
 // a damaged end of the file and is shown as it stands.
 constexpr qint64 UnfinishedLineMs = 500;
@@ -30,25 +27,6 @@ QString rotatedName(const QString &path)
     const QString suffix = info.suffix();
     const QString base = suffix.isEmpty() ? info.fileName() : info.completeBaseName();
     return info.dir().filePath(base + u".old"_s + (suffix.isEmpty() ? QString() : u"."_s + suffix));
-}
-
-QString decode(QByteArrayView bytes)
-{
-    QString text;
-    text.reserve(bytes.size());
-    qsizetype from = 0;
-    while (from < bytes.size()) {
-        qsizetype to = qMin(from + DecodeSlice, bytes.size());
-        if (to < bytes.size()) {
-            // Cut after a line end: no CP949 character has 0x0A among its bytes.
-            const qsizetype lineEnd = bytes.first(to).lastIndexOf('\n');
-            if (lineEnd >= from)
-                to = lineEnd + 1;
-        }
-        text += fromCp949(bytes.sliced(from, to - from));
-        from = to;
-    }
-    return text;
 }
 
 } // namespace
@@ -154,7 +132,7 @@ void EventLogReader::readNew(QList<EventEntry> &entries)
 
     if (bytes.isEmpty()) {
         if (!m_pending.isEmpty() && m_pendingAge.hasExpired(UnfinishedLineMs)) {
-            entries += parseEventLog(decode(m_pending));
+            entries += parseEventLog(fromCp949(m_pending));
             m_pending.clear();
         }
         return;
@@ -168,8 +146,8 @@ void EventLogReader::readNew(QList<EventEntry> &entries)
     const qsizetype lastEnd = m_pending.lastIndexOf('\n');
     if (lastEnd < 0)
         return;
-    entries += parseEventLog(decode(QByteArrayView(m_pending).first(lastEnd + 1)));
-    m_pending.remove(0, lastEnd + 1);
+    entries += parseEventLog(fromCp949(QByteArrayView(m_pending).first(lastEnd + 1)));
+    m_pending = m_pending.mid(lastEnd + 1);   // a copy: the first read of a big log is let go
 }
 
 void EventLogReader::setState(State state, const QString &detail)

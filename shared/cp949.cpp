@@ -162,6 +162,10 @@ QString fromCp949(QByteArrayView bytes)
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const auto *end = p + bytes.size();
     while (p < end) {
+        if (*p < 0x80) {   // ASCII, most of a tagged file
+            *out++ = char16_t(*p++);
+            continue;
+        }
         const char16_t single = table.single[*p];
         if (single != DecodeTable::Lead) {
             *out++ = single;

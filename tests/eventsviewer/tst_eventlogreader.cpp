@@ -36,7 +36,7 @@ public:
                          [this](const QList<EventEntry> &entries, bool replace) {
                              QStringList texts;
                              for (const EventEntry &e : entries)
-                                 texts.append(e.say);
+                                 texts.append(e.say().toString());
                              batches.append((replace ? u"replace: "_s : u"add: "_s) + texts.join(u", "_s));
                          });
         QObject::connect(&reader, &EventLogReader::stateChanged, &reader,
