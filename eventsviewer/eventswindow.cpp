@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -111,7 +112,13 @@ EventsWindow::~EventsWindow()
 
 void EventsWindow::showEntries(const QList<EventEntry> &entries, bool replace)
 {
+    // New entries come in on top. At the top, the reader sees them; further down, the rows being
+    // read stay where they are rather than slide away under the new ones.
+    const bool atTop = ListViewEvents->verticalScrollBar()->value() == 0;
+    const QPersistentModelIndex firstShown = ListViewEvents->indexAt(QPoint(0, 0));
     m_model->addEntries(entries, replace);
+    if (!atTop && !replace && firstShown.isValid())
+        ListViewEvents->scrollTo(firstShown, QAbstractItemView::PositionAtTop);
     if (!m_columnsSized && m_model->rowCount() > 0) {
         // Measured once, on the first rows (the header samples a bounded number of them); later
         // the user's widths stay.

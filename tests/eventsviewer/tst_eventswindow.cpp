@@ -137,6 +137,35 @@ private slots:
                  u"broken\n24. 3. 5.\t오전 9시 4분 0초\t넷\n24. 3. 5.\t오전 9시 2분 0초\t둘째\n줄"_s);
     }
 
+    void rowsBeingReadStayPutWhileEntriesArrive()
+    {
+        TempAppDir dir;
+        const QString log = dir.file(u"events.lst"_s);
+        QByteArray many;
+        for (int i = 0; i < 200; ++i)
+            many += entry(u"오전 9시 1분 0초"_s, u"항목 %1"_s.arg(i));
+        append(log, many);
+        EventsWindow window(log);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.model().rowCount(), 200);
+        auto *view = child<QTreeView>(window, u"ListViewEvents"_s);
+        const auto firstShown = [view] { return view->indexAt(QPoint(0, 0)).siblingAtColumn(EventListModel::SayColumn).data().toString(); };
+
+        view->scrollTo(view->model()->index(100, 0), QAbstractItemView::PositionAtTop);
+        QCOMPARE(firstShown(), u"항목 99"_s);
+        append(log, entry(u"오전 9시 2분 0초"_s, u"새 항목"_s));
+        QTRY_COMPARE(window.model().rowCount(), 201);
+        QCOMPARE(firstShown(), u"항목 99"_s);
+
+        // At the top, the newest comes into sight.
+        view->scrollToTop();
+        append(log, entry(u"오전 9시 3분 0초"_s, u"더 새 항목"_s));
+        QTRY_COMPARE(window.model().rowCount(), 202);
+        QCOMPARE(firstShown(), u"더 새 항목"_s);
+    }
+
     void missingLogSaysSoAndShowsTheLogOnceItIsWritten()
     {
         TempAppDir dir;
