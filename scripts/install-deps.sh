@@ -13,7 +13,7 @@ packages=(
   # running: Korean fonts, audio server and the user's tools
   fonts-noto-cjk pulseaudio pulseaudio-utils alsa-utils libasound2-plugins dbus
   # tests, screenshots and benchmarks
-  xvfb xauth matchbox-window-manager tint2 x11-apps imagemagick xdotool
+  xvfb xauth matchbox-window-manager tint2 x11-apps imagemagick xdotool xclip
   sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl
 )
 
