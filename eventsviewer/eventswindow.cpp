@@ -28,6 +28,11 @@ EventsWindow::EventsWindow(const QString &logPath, QWidget *parent)
     , m_filter(new EventFilterModel(*m_model, this))
 {
     setWindowTitle(u"Vokari 이벤트 목록"_s);
+    // One family for Hangul and Latin where a Korean one is installed: with the default family,
+    // digits and Hangul come from different fonts and a row's cells sit at different heights.
+    QFont windowFont = font();
+    windowFont.setFamilies({u"Noto Sans CJK KR"_s, u"NanumGothic"_s, windowFont.family()});
+    setFont(windowFont);
 
     auto *searchLabel = new QLabel(u"찾기:"_s, this);
     edSearch = new SearchBox(this);
