@@ -66,6 +66,14 @@ EventsWindow::EventsWindow(const QString &logPath, QWidget *parent)
     ListViewEvents->addAction(copy);
     connect(copy, &QAction::triggered, this, &EventsWindow::copySelection);
 
+    auto *find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    addAction(find);
+    connect(find, &QAction::triggered, this, [this] {
+        edSearch->setFocus(Qt::ShortcutFocusReason);
+        edSearch->selectAll();
+    });
+
     btnCopy = new QPushButton(u"선택한 항목 복사"_s, this);
     btnCopy->setObjectName(u"btnCopy"_s);
     btnCopy->setEnabled(false);

@@ -160,17 +160,20 @@ void TestE2eEvents::trayEntryShowsTheLoggedMessage()
     const QString message = u"보카리가 말한 것을 목록에서 봅니다\n둘째 줄도 보입니다"_s;
     QVERIFY(AppChannel::sendTo(AppChannel::serverName(vokari.runtimeDir()), message));
     QTRY_VERIFY_WITH_TIMEOUT(logText(vokari).contains(u"둘째 줄도 보입니다"_s), 10000);
-    // Said and played out: the "stop saying" entry is gone from the menu again.
+    // Said and played out, and the "stop saying" entry gone from the menu again: the entries the
+    // keys pass over are the ones counted below.
     QTRY_VERIFY_WITH_TIMEOUT(!vokari.trace().events(u"audio"_s).isEmpty()
                                  && vokari.trace().events(u"audio"_s).last().value(u"state"_s).toString() == u"end",
                              20000);
+    Trace silent;
+    QTRY_VERIFY_WITH_TIMEOUT(!currentMenu(vokari, silent)->entry(u"pmStopSaying"_s).visible, 5000);
 
     // "기타 기능" > "이벤트 목록 보기" in the real tray menu, with the keyboard.
     QStringList windows;
     QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows(vokari.pid())).size() == 1, 10000);
     QVERIFY(xdotool({u"mousemove"_s, u"--window"_s, windows.first(), u"5"_s, u"5"_s, u"click"_s, u"1"_s}));
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindows(vokari.pid()).size() == 2, 5000);
-    Trace silent;
+    QTest::qWait(300);   // mapped is not yet holding the keyboard
     const auto menu = currentMenu(vokari, silent);
     QCOMPARE(menu->entry(u"pmEventsList"_s).caption, u"이벤트 목록 보기"_s);
     const QStringList presses = keys(u"Up"_s, upPresses(*menu, QString(), TrayIds::OtherFunctions)) + QStringList{u"Right"_s}
@@ -209,13 +212,17 @@ void TestE2eEvents::trayEntryShowsTheLoggedMessage()
                 qInfo("picture of the viewer: %s", qPrintable(picture));
         }
 
-        // Into the list, all rows, copy; the text comes back from the clipboard the viewer owns.
-        QVERIFY(xdotool({u"windowfocus"_s, u"--sync"_s, window}));
-        QVERIFY(xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"Tab"_s, u"ctrl+a"_s, u"ctrl+c"_s}));
+        // Into the search box, on to the list, all rows, copy; the text comes back from the
+        // clipboard the viewer owns. Repeated until it does: a window just shown may miss keys.
         QString copied;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (copied = run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}).value_or(QString())).contains(message),
-            5000);
+        QDeadlineTimer deadline(10000);
+        while (!copied.contains(message) && !deadline.hasExpired()) {
+            xdotool({u"windowfocus"_s, u"--sync"_s, window});
+            xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"ctrl+f"_s, u"Tab"_s, u"ctrl+a"_s, u"ctrl+c"_s});
+            QTest::qWait(200);
+            copied = run(u"xclip"_s, {u"-o"_s, u"-selection"_s, u"clipboard"_s}).value_or(QString());
+        }
+        QVERIFY2(copied.contains(message), qPrintable(copied));
         QVERIFY2(copied.count(u'\n') == 1, qPrintable(copied));   // one entry, its line break inside
         viewer.terminate();
         QVERIFY(viewer.waitForFinished(5000));

@@ -135,6 +135,10 @@ private slots:
         QTest::keySequence(view, QKeySequence::Copy);
         QCOMPARE(QApplication::clipboard()->text(),
                  u"broken\n24. 3. 5.\t오전 9시 4분 0초\t넷\n24. 3. 5.\t오전 9시 2분 0초\t둘째\n줄"_s);
+
+        // Back to the search from the list.
+        QTest::keySequence(view, QKeySequence::Find);
+        QVERIFY(child<QLineEdit>(window, u"edSearch"_s)->hasFocus());
     }
 
     void rowsBeingReadStayPutWhileEntriesArrive()
