@@ -33,6 +33,8 @@ public:
     Converter &operator=(const Converter &) = delete;
 
     bool isValid() const { return m_handle != invalid(); }
+
+    // Back to the initial shift state, as a fresh converter.
     void reset() { iconv(m_handle, nullptr, nullptr, nullptr, nullptr); }
 
     // Converts as much as it can; stops at the first character it cannot convert and leaves
