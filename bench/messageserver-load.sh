@@ -8,7 +8,15 @@
 #   bench/messageserver-load.sh [BUILD_DIR]        (default: build)
 #   environment: DURATION=20 (seconds)  CONNECTIONS=4  THREADS=2  ADDRESS=127.0.0.90  PORT=(a free one)
 #                ROUNDS=1 (loads one after the other, each drained, against the same program)
+#                HOSTILE=1 (afterwards, bench/messageserver-hostile.py: 1,000 idle and 1,000 slow
+#                           clients while a normal client is timed)
 #                DRAIN=180 (seconds to wait for the log per round)  KEEP=1 (keep the work folder)
+#
+# Also measured, for every round: how long a message sent right after the load takes until the
+# program hands it to the voice ("after the load, heard in"), the local channel's reply time while
+# the load runs (bench/appchannel-probe.py, a request every 50 ms), and the peak RSS sampled
+# every half second. Requests over the hand-over's high mark are answered 503 and counted as
+# "other replies": they were honestly not delivered.
 #
 # Needs the targets vokari and bench_serversettings in BUILD_DIR. Exit status 1 when a message that
 # was answered with 200 is missing from the event log.
@@ -68,6 +76,23 @@ logged() { if [[ -f $log ]]; then grep -c '<say>' "$log" || true; else echo 0; f
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
 
 rss_start=$(kb VmRSS)
+( while kill -0 "$pid" 2>/dev/null; do kb VmRSS >>"$work/rss.txt"; sleep 0.5; done ) &
+sampler=$!
+python3 "$here/appchannel-probe.py" "$work/run/Vokari" 0.05 >"$work/probe.txt" &
+probe=$!
+heard_in() {
+    # Time from sending a message of its own until the program hands it to the voice (stdout).
+    local text="부하 후 메세지 $1" start now target
+    target="$url""vokari=$(python3 -c 'import sys, urllib.parse; print(urllib.parse.quote(sys.argv[1]))' "$text")=vokari"
+    start=$(date +%s.%N)
+    curl -s -o /dev/null "$target"
+    for _ in $(seq 3000); do
+        grep -qF "> $text" "$work/stdout.txt" && break
+        sleep 0.01
+    done
+    now=$(date +%s.%N)
+    grep -qF "> $text" "$work/stdout.txt" && minus "$now" "$start" || echo "never"
+}
 peak=$rss_start
 cpu_start=$(cpu)
 total_sent=0; total_ok=0; total_other=0
@@ -79,6 +104,8 @@ for round in $(seq "$rounds"); do
     wrk -t"$threads" -c"$connections" -d"${duration}s" --latency -s "$here/messageserver-load.lua" "$url" -- "$round" \
         | tee "$work/wrk.txt"
     end=$(date +%s.%N)
+    heard=$(heard_in "$round")
+    total_ok=$((total_ok + 1))
     rss_loaded=$(kb VmRSS)
     (( rss_loaded <= peak )) || peak=$rss_loaded
     total_sent=$((total_sent + $(awk '/^messages sent:/ { print $3 }' "$work/wrk.txt")))
@@ -100,13 +127,22 @@ for round in $(seq "$rounds"); do
     done
     rss_drained=$(kb VmRSS)
     (( rss_drained <= peak )) || peak=$rss_drained
-    summary+=("$(printf 'round %s: %s req/s; log complete %.1f s after the load; RSS kB before %s, after the load %s, after the drain %s' \
-        "$round" "$(awk '/^Requests\/sec:/ { print $2 }' "$work/wrk.txt")" "$(minus "$(date +%s.%N)" "$end")" \
+    summary+=("$(printf 'round %s: %s req/s; after the load, heard in %s s; log complete %.1f s after the load; RSS kB before %s, after the load %s, after the drain %s' \
+        "$round" "$(awk '/^Requests\/sec:/ { print $2 }' "$work/wrk.txt")" "$heard" "$(minus "$(date +%s.%N)" "$end")" \
         "$rss_before" "$rss_loaded" "$rss_drained")")
 done
 
+kill -TERM "$probe" 2>/dev/null; wait "$probe" 2>/dev/null || true
+if [[ ${HOSTILE:-} == 1 ]]; then
+    echo "== hostile clients"
+    python3 "$here/messageserver-hostile.py" "$address" "$port" 1000 1000 50 | tee "$work/hostile.txt"
+    total_ok=$((total_ok + $(awk '/^normal requests:/ { print $3 }' "$work/hostile.txt")))
+    sleep 1
+fi
+kill "$sampler" 2>/dev/null || true
 lines=$(logged)
 hwm=$(kb VmHWM)
+sampled_peak=$(sort -n "$work/rss.txt" | tail -1)
 (( hwm >= peak )) || hwm=$peak   # the kernel updates its peak lazily
 cpu_end=$(cpu)
 distinct=$(LC_ALL=C sed -n 's/.*<say>\(.*\)<\/say>.*/\1/p' "$log" | LC_ALL=C sort -u | wc -l)
@@ -117,7 +153,8 @@ echo "== message server load: summary"
 printf '%s\n' "${summary[@]}"
 printf 'messages sent / answered 200 / other answers: %s / %s / %s\n' "$total_sent" "$total_ok" "$total_other"
 printf 'event log lines: %s (%s distinct), spoken: %s\n' "$lines" "$distinct" "$spoken"
-printf 'RSS kB at start %s, peak %s; CPU seconds of vokari: %.2f\n' "$rss_start" "$hwm" "$(minus "$cpu_end" "$cpu_start")"
+printf 'RSS kB at start %s, peak %s (sampled every 0.5 s: %s); CPU seconds of vokari: %.2f\n' "$rss_start" "$hwm" "$sampled_peak" "$(minus "$cpu_end" "$cpu_start")"
+cat "$work/probe.txt"
 
 if (( lines < total_ok || distinct != lines )); then
     echo "LOST: $((total_ok - distinct)) of the $total_ok accepted messages are missing from the event log" >&2

@@ -1,6 +1,7 @@
 #include "eventlogreader.h"
 
 #include "cp949.h"
+#include "systeminfo.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,7 +71,7 @@ void EventLogReader::poll()
     bool replace = false;
 
     if (m_file.isOpen()) {
-        const FileIdentity named = fileIdentity(m_path);
+        const QString named = fileIdentity(m_path);
         if (named == m_identity && m_file.size() < m_offset) {
             replace = true;   // shortened in place: what was read is gone
             m_offset = 0;
@@ -78,7 +79,7 @@ void EventLogReader::poll()
         }
         readNew(entries);   // the rest of the file that is open, whatever its name is by now
         if (named != m_identity) {
-            m_rotated = fileIdentity(m_rotatedPath) == m_identity;
+            m_rotated = !m_identity.isEmpty() && fileIdentity(m_rotatedPath) == m_identity;
             if (!m_rotated) {
                 replace = true;   // deleted or replaced by another file
                 entries.clear();
@@ -118,7 +119,7 @@ void EventLogReader::open()
 void EventLogReader::closeFile()
 {
     m_file.close();
-    m_identity = {};
+    m_identity.clear();
     m_offset = 0;
     m_pending.clear();
 }

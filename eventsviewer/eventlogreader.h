@@ -1,7 +1,6 @@
 #pragma once
 
 #include "eventline.h"
-#include "fileidentity.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -53,7 +52,7 @@ private:
     QString m_path;
     QString m_rotatedPath;
     QFile m_file;
-    FileIdentity m_identity;
+    QString m_identity;            // device and inode of the open file
     qint64 m_offset = 0;
     QByteArray m_pending;          // the start of a line whose end has not been written yet
     QElapsedTimer m_pendingAge;

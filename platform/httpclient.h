@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 
 // A failed transfer: no connection, time-out, or an HTTP error status.
@@ -31,3 +32,6 @@ public:
     // transfer each within timeoutMs) and HTTP status 400 or above. Safe to call from any thread.
     virtual QString fetchText(const QString &url, int timeoutMs = 10000) = 0;
 };
+
+// The platform's client, for a program that needs nothing else of the system services.
+std::unique_ptr<HttpClient> createHttpClient();

@@ -7,5 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-release}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build "$build" --parallel "$(nproc)" --target vokari events vokari_data
+cmake --build "$build" --parallel "$(nproc)" --target vokari vokari-speak events vokari_data
 exec "$build/app/vokari"

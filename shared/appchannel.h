@@ -40,7 +40,7 @@ class RequestParser
 {
 public:
     // A request longer than this is refused: the connection should be dropped.
-    static constexpr quint32 MaxDataSize = 256u * 1024 * 1024;
+    static constexpr quint32 MaxDataSize = 1024u * 1024;
 
     void append(QByteArrayView bytes) { m_buffer.append(bytes); }
     // The next complete request, if one has arrived.

@@ -32,20 +32,34 @@ bool isConsonant(QChar c)
 
 } // namespace
 
+bool splitSyllable(QChar c, HangulSyllable *parts)
+{
+    const char16_t code = c.unicode();
+    if (code < FirstSyllable || code > LastSyllable)
+        return false;
+    const int s = code - FirstSyllable;
+    *parts = HangulSyllable{s / 588, (s % 588) / 28, s % 28};
+    return true;
+}
+
+QChar joinSyllable(const HangulSyllable &parts)
+{
+    return QChar(char16_t(FirstSyllable + parts.initial * 588 + parts.medial * 28 + parts.final));
+}
+
 QString decompose(QStringView text)
 {
     QString letters;
     letters.reserve(text.size() * 3);
     for (const QChar c : text) {
-        const char16_t code = c.unicode();
-        if (code < FirstSyllable || code > LastSyllable) {
+        HangulSyllable parts;
+        if (!splitSyllable(c, &parts)) {
             letters.append(c);
             continue;
         }
-        const int s = code - FirstSyllable;
-        letters.append(QChar(Initials[s / 588]));
-        letters.append(QChar(char16_t(FirstMedial + (s % 588) / 28)));
-        letters.append(QChar(Finals[s % 28]));
+        letters.append(QChar(Initials[parts.initial]));
+        letters.append(QChar(char16_t(FirstMedial + parts.medial)));
+        letters.append(QChar(Finals[parts.final]));
     }
     return letters;
 }

@@ -5,6 +5,22 @@
 
 // Korean letters of precomposed Hangul syllables.
 
+// The three parts of a syllable as indices in Unicode's order: initial 0..18 (ㄱ ㄲ ㄴ ㄷ ㄸ ㄹ ㅁ ㅂ
+// ㅃ ㅅ ㅆ ㅇ ㅈ ㅉ ㅊ ㅋ ㅌ ㅍ ㅎ), medial 0..20 (ㅏ..ㅣ), final 0..27 (0 none, then ㄱ ㄲ ㄳ ㄴ ㄵ ㄶ
+// ㄷ ㄹ ㄺ ㄻ ㄼ ㄽ ㄾ ㄿ ㅀ ㅁ ㅂ ㅄ ㅅ ㅆ ㅇ ㅈ ㅊ ㅋ ㅌ ㅍ ㅎ).
+struct HangulSyllable
+{
+    int initial = 0;
+    int medial = 0;
+    int final = 0;
+
+    bool operator==(const HangulSyllable &) const = default;
+};
+
+// False, leaving parts alone, when c is no precomposed syllable (U+AC00..U+D7A3).
+bool splitSyllable(QChar c, HangulSyllable *parts);
+QChar joinSyllable(const HangulSyllable &parts);
+
 // Every syllable (U+AC00..U+D7A3) becomes three compatibility letters: initial, medial and final,
 // the final being a blank when the syllable has none. Every other character is copied unchanged.
 QString decompose(QStringView text);

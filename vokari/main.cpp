@@ -1,6 +1,7 @@
 #include "application.h"
 #include "messageboxdialogs.h"
 #include "singleinstance.h"
+#include "systeminfo.h"
 #include "terminationsignals.h"
 #include "trace.h"
 
@@ -22,6 +23,7 @@ int main(int argc, char *argv[])
             qputenv("QT_QPA_PLATFORM", "offscreen");
     }
 
+    raiseOpenFileLimit();
     QApplication app(argc, argv);
     const bool headless = QGuiApplication::platformName() == u"offscreen";
     Q_INIT_RESOURCE(vokari);   // the icons live in a static library, which the linker would drop

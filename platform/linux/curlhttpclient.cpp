@@ -73,6 +73,11 @@ struct ListDeleter
 
 } // namespace
 
+std::unique_ptr<HttpClient> createHttpClient()
+{
+    return std::make_unique<CurlHttpClient>();
+}
+
 CurlHttpClient::CurlHttpClient()
 {
     initCurlOnce();

@@ -1,7 +1,6 @@
 #include "espeakvoice.h"
 
-#include "koreanhours.h"
-#include "sapitossml.h"
+#include "enginetext.h"
 #include "speechchunk.h"
 #include "trace.h"
 #include "voiceprofile.h"
@@ -47,8 +46,7 @@ void EspeakVoice::speak(const QString &text)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
     const VoiceProfile profile = m_profileOverride ? *m_profileOverride : loadVoiceProfile();
-    const bool korean = profile.voice == u"ko" || profile.voice.startsWith(u"ko+");
-    QList<SpeechChunk> chunks = splitSsml(sapiToSsml(korean ? withNativeKoreanHours(text) : text));
+    QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, profile));
     quint64 id = 0;
     {
         std::lock_guard lock(m_mutex);

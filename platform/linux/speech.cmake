@@ -9,7 +9,10 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/wavoutput.h ${CMAKE_CURRENT_LIST_DIR}/wavoutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sapitossml.h ${CMAKE_CURRENT_LIST_DIR}/sapitossml.cpp
     ${CMAKE_CURRENT_LIST_DIR}/speechchunk.h ${CMAKE_CURRENT_LIST_DIR}/speechchunk.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/koreanhours.h ${CMAKE_CURRENT_LIST_DIR}/koreanhours.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/koreannumbers.h ${CMAKE_CURRENT_LIST_DIR}/koreannumbers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/koreanpronunciation.h ${CMAKE_CURRENT_LIST_DIR}/koreanpronunciation.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/enginetext.h ${CMAKE_CURRENT_LIST_DIR}/enginetext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../speechtools.h ${CMAKE_CURRENT_LIST_DIR}/speechtools.cpp
     ${CMAKE_CURRENT_LIST_DIR}/espeakengine.h ${CMAKE_CURRENT_LIST_DIR}/espeakengine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.h ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/voiceprofile.cpp

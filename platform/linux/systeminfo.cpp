@@ -1,5 +1,6 @@
 #include "systeminfo.h"
 
+#include <QFile>
 #include <QList>
 
 #include <arpa/inet.h>
@@ -7,6 +8,8 @@
 #include <net/if.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -79,4 +82,38 @@ QString localAddress()
 QString fileVersion()
 {
     return QStringLiteral(VOKARI_VERSION);
+}
+
+void raiseOpenFileLimit()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max)
+        return;
+    limit.rlim_cur = limit.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &limit);
+}
+
+namespace {
+
+QString identityText(const struct stat &status)
+{
+    return QString::number(quint64(status.st_dev)) + u':' + QString::number(quint64(status.st_ino));
+}
+
+} // namespace
+
+QString fileIdentity(const QString &path)
+{
+    struct stat status{};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return {};
+    return identityText(status);
+}
+
+QString fileIdentity(const QFile &openFile)
+{
+    struct stat status{};
+    if (openFile.handle() < 0 || ::fstat(openFile.handle(), &status) != 0)
+        return {};
+    return identityText(status);
 }

@@ -1,14 +1,21 @@
 #include "appchannel.h"
 #include "appchannelserver.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QTest>
 #include <QtEndian>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+#include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -150,6 +157,118 @@ private slots:
     void sendWithoutReceiverFails()
     {
         QVERIFY(!AppChannel::send(u"x"_s));
+    }
+
+    void misbehavingClientsAreLetGo()
+    {
+        AppChannelServer server;
+        server.setLimits({5, 300, 100});
+        QVERIFY(server.listen());
+        QSignalSpy received(&server, &AppChannelServer::copyDataReceived);
+
+        // Half a request that never completes, and a request above 1 MiB.
+        QLocalSocket half;
+        half.connectToServer(AppChannel::serverName());
+        QVERIFY(half.waitForConnected(1000));
+        half.write(header(1024, 100) + "ab");
+        QLocalSocket huge;
+        huge.connectToServer(AppChannel::serverName());
+        QVERIFY(huge.waitForConnected(1000));
+        huge.write(header(1024, 2 * 1024 * 1024));
+        QTRY_COMPARE(huge.state(), QLocalSocket::UnconnectedState);
+        QTRY_COMPARE_WITH_TIMEOUT(half.state(), QLocalSocket::UnconnectedState, 3000);
+
+        // Many idle clients, now with a long deadline: the oldest give way to stay within the cap,
+        // and a sender still gets through.
+        server.setLimits({5, 10000, 100});
+        std::vector<std::unique_ptr<QLocalSocket>> idle;
+        for (int i = 0; i < 12; ++i) {
+            idle.push_back(std::make_unique<QLocalSocket>());
+            idle.back()->connectToServer(AppChannel::serverName());
+            QVERIFY(idle.back()->waitForConnected(1000));
+            QTest::qWait(5);
+        }
+        QTRY_VERIFY(server.clientCount() <= 5);
+        QVERIFY(AppChannel::send(u"들려요"_s));
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received[0][0].toString(), u"들려요"_s);
+    }
+
+    void lostSocketIsMadeAnew()
+    {
+        AppChannelServer server;
+        server.setLimits({64, 3000, 100});
+        QVERIFY(server.listen());
+        QSignalSpy received(&server, &AppChannelServer::copyDataReceived);
+        QVERIFY(QFile::remove(AppChannel::serverName()));
+        QVERIFY(!AppChannel::send(u"x"_s));
+        QTRY_VERIFY(QFileInfo::exists(AppChannel::serverName()));
+        QVERIFY(AppChannel::send(u"다시"_s));
+        QTRY_COMPARE(received.size(), 1);
+    }
+
+    void runningOutOfDescriptorsIsSurvived()
+    {
+        AppChannelServer server;
+        server.setLimits({1000, 3000, 100});
+        QVERIFY(server.listen());
+        QSignalSpy received(&server, &AppChannelServer::copyDataReceived);
+
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        const int probe = ::dup(0);
+        ::close(probe);
+        rlimit tight = saved;
+        tight.rlim_cur = rlim_t(probe + 30);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+
+        // Clients of our own hold descriptors on both sides until none is left.
+        const QByteArray path = AppChannel::serverName().toLocal8Bit();
+        std::vector<int> clients;
+        for (int i = 0; i < 200; ++i) {
+            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            if (fd < 0)
+                break;
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+                ::close(fd);
+                break;
+            }
+            clients.push_back(fd);
+            QTest::qWait(2);
+        }
+        QTest::qWait(50);
+        for (const int fd : clients)
+            ::close(fd);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+        QTRY_VERIFY(server.isListening() && QFileInfo::exists(AppChannel::serverName()));
+        QTRY_VERIFY(AppChannel::send(u"살아 있어요"_s));
+        QTRY_VERIFY(!received.isEmpty());
+        QCOMPARE(received.constLast()[0].toString(), u"살아 있어요"_s);
+    }
+
+    void nameTakenByAnotherProgramIsReported()
+    {
+        QLocalServer squatter;
+        QVERIFY(squatter.listen(AppChannel::serverName()));
+        AppChannelServer server;
+        QVERIFY(!server.listen());
+        QVERIFY(server.isNameTaken());
+        squatter.close();
+
+        // Taken later: our file is gone and another program listens on the name.
+        AppChannelServer ours;
+        ours.setLimits({64, 3000, 100});
+        QVERIFY(ours.listen());
+        QSignalSpy taken(&ours, &AppChannelServer::nameTaken);
+        QFile::remove(AppChannel::serverName());
+        QLocalServer later;
+        QVERIFY(later.listen(AppChannel::serverName()));
+        QTRY_COMPARE(taken.size(), 1);
+        QVERIFY(ours.isNameTaken());
     }
 
     void staleSocketFileIsReplacedButALiveReceiverIsNot()

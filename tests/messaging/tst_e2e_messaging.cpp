@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QLocalServer>
 #include <QTest>
 #include <QUrl>
 
@@ -177,6 +178,7 @@ private slots:
     void commandsReachTheInterpreter();
     void requestsFromWebPagesAreRefused();
     void serverOffRefusesConnections();
+    void squattedChannelNameIsReported();
 };
 
 void TestE2eMessaging::initTestCase()
@@ -274,7 +276,8 @@ void TestE2eMessaging::relayToASecondVokari()
     QVERIFY2(startWith(relay, s), qPrintable(relay.diagnostics()));
 
     const QString fromApp = u"프로그램이 보낸 메세지를 전달합니다"_s;
-    const QString fromNet = u"네트워크로 받은 메세지를 전달합니다"_s;
+    // "?" and "#" once cut a relayed text short on the wire while the sender was told "sent".
+    const QString fromNet = u"네트워크로 받은 메세지를 전달할까요? #2"_s;
     QVERIFY(sendToApp(relay, fromApp));
     // A failed relay says so in a box at once.
     QTRY_VERIFY_WITH_TIMEOUT(!spoken(target).isEmpty() || !boxesSinceStart(relay).isEmpty(), 10000);
@@ -328,6 +331,9 @@ void TestE2eMessaging::requestsFromWebPagesAreRefused()
         {"Sec-Fetch-Site: same-site"},
         {"Origin: http://example.com"},
         {"Origin: null", "Sec-Fetch-Site: none"},
+        {"Origin:"},
+        // A page whose host name was rebound to this computer is same-origin to the browser.
+        {"Host: evil.example", "Sec-Fetch-Site: same-origin"},
     };
     for (const QList<QByteArray> &headers : fromWebPages) {
         for (const QByteArray &target : {marked("vokari", fromPage), marked("vokaricommand", u"browse:<homepage>"_s)}) {
@@ -364,6 +370,27 @@ void TestE2eMessaging::serverOffRefusesConnections()
     QVERIFY(sendToApp(vokari, u"프로그램 메세지는 받습니다"_s));
     QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari), QStringList{u"프로그램 메세지는 받습니다"_s}, 10000);
     QVERIFY(vokari.stop());
+}
+
+void TestE2eMessaging::squattedChannelNameIsReported()
+{
+    // Another program already listens on the name: Vokari cannot take it over and says so.
+    VokariProcess vokari;
+    QLocalServer squatter;
+    QVERIFY(squatter.listen(AppChannel::serverName(vokari.runtimeDir())));
+    const int port = freePort();
+    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
+
+    QStringList boxes;
+    for (const QJsonObject &e : vokari.trace().events(u"message"_s))
+        boxes.append(e.value(u"text"_s).toString());
+    QVERIFY2(boxes.join(u'|').contains(u"[어플리케이션 수신 mode]를 끕니다"_s), qPrintable(boxes.join(u'|')));
+    QVERIFY(vokari.stop());
+    QFile record(vokari.appFile(u"vokari.ini"_s));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    const TSettings saved = decodeSettings(record.readAll());
+    QVERIFY(!saved.appMessageMode);
+    QVERIFY(saved.serverMode);   // the other modes are left as they were
 }
 
 QTEST_GUILESS_MAIN(TestE2eMessaging)

@@ -137,6 +137,61 @@ private slots:
         QVERIFY(f.app.read(u"events.lst"_s).contains("<say>now</say>"));   // through the say routine
     }
 
+    void messageCutOffByTheNextIsLoggedNotSynthesised()
+    {
+        Fixture f;
+        f.settings.saveEvents = true;
+        f.settings.relayMode = true;
+        f.settings.relayOption = 2;
+        f.receivers.CarryOutNetworkRequest({{}, {}, u"first"_s}, true);
+        f.receivers.CarryOutNetworkRequest({{}, {}, u"second"_s}, false);
+        QCOMPARE(f.voice.spoken(), QStringList{u"second"_s});
+        QCOMPARE(f.http.urls().size(), 2);   // both still relayed, in order
+        QVERIFY(f.http.urls().constFirst().contains(u"first"_s));
+        const QByteArray log = f.app.read(u"events.lst"_s);
+        QVERIFY(log.contains("<say>first</say>"));
+        QVERIFY(log.indexOf("<say>first</say>") < log.indexOf("<say>second</say>"));
+    }
+
+    void relayedTextKeepsQuestionAndNumberSigns()
+    {
+        Fixture f;
+        f.settings.relayMode = true;
+        f.network(u"정말? #1"_s);
+        QCOMPARE(f.http.urls(), QStringList{u"http://127.0.0.1:80/vokari=%EC%A0%95%EB%A7%90%3F%20%231=vokari"_s});
+    }
+
+    void relayUrlOnTheClipboardIsNotReadBack()
+    {
+        Fixture f;
+        f.settings.relayMode = true;
+        f.settings.clipboardTTS = true;
+        f.network(u"안녕"_s);
+        QCOMPARE(f.clipboard.text(), u"http://127.0.0.1:80/vokari=안녕=vokari"_s);
+        f.voice.clear();
+        f.receivers.TimerSayFromClipboardTimer();
+        QCOMPARE(f.voice.log(), QStringList());
+        QCOMPARE(f.clipboard.text(), u"http://127.0.0.1:80/vokari=안녕=vokari"_s);   // left for the user
+        // The same text copied by another program is read as usual.
+        f.clipboard.put(f.clipboard.text());
+        f.receivers.TimerSayFromClipboardTimer();
+        QCOMPARE(f.voice.spoken(), QStringList{u"http://127.0.0.1:80/vokari=안녕=vokari"_s});
+    }
+
+    void takenChannelNameIsReportedAndTheModeEnds()
+    {
+        Fixture f;
+        f.settings.appMessageMode = true;
+        f.menu.setChecked(u"pmAppMessageOnOff"_s, true);
+        f.events.clear();
+        f.receivers.appChannelTaken(true);
+        QCOMPARE(f.dialogs.messages.size(), 1);
+        QVERIFY(f.dialogs.messages[0].contains(u"[어플리케이션 수신 mode]를 끕니다"_s));
+        QVERIFY(!f.settings.appMessageMode);
+        QVERIFY(!f.menu.entry(u"pmAppMessageOnOff"_s).checked);
+        QVERIFY(f.events.contains(u"save"_s));
+    }
+
     void inlineCommandsOnTheApplicationChannelOnly()
     {
         Fixture f;
@@ -250,6 +305,7 @@ private slots:
                                                                         {u"0.0.0.0"_s, f.serverPort()}}));
         QCOMPARE(testnet::get(f.serverPort(), "/vokari=%EC%95%88%EB%85%95=vokari").body,
                  QByteArray("Vokari : Your message has been sent."));
+        QTRY_COMPARE(f.voice.spoken(), QStringList{u"안녕"_s});
         QCOMPARE(testnet::get(f.httpPort, "/vokari=x=vokari").status, 200);
         QTRY_COMPARE(f.voice.spoken(), (QStringList{u"안녕"_s, u"x"_s}));
 

@@ -8,7 +8,11 @@
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTest>
+#include <QElapsedTimer>
 #include <QThread>
+
+#include <memory>
+#include <vector>
 
 #include <cerrno>
 
@@ -26,6 +30,53 @@ QStringList texts(const QJsonValue &array)
     return result;
 }
 
+// Reads n whole replies (status line, header, body of Content-Length) from socket.
+QList<testnet::Reply> readReplies(QTcpSocket &socket, int n, int waitMs = 3000)
+{
+    QList<testnet::Reply> replies;
+    QByteArray raw;
+    QElapsedTimer timer;
+    timer.start();
+    while (replies.size() < n) {
+        const qsizetype end = raw.indexOf("\r\n\r\n");
+        if (end >= 0) {
+            const qsizetype at = raw.toLower().indexOf("content-length: ");
+            const qsizetype length = at >= 0 && at < end ? raw.mid(at + 16, raw.indexOf("\r\n", at) - at - 16).toLongLong() : 0;
+            if (raw.size() >= end + 4 + length) {
+                replies.append(testnet::parseReply(raw.left(end + 4 + length)));
+                raw.remove(0, end + 4 + length);
+                continue;
+            }
+        }
+        if (timer.elapsed() > waitMs || !socket.waitForReadyRead(int(qMax<qint64>(1, waitMs - timer.elapsed()))))
+            break;
+        raw += socket.readAll();
+    }
+    return replies;
+}
+
+QByteArray getRequest(const QByteArray &target)
+{
+    return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+}
+
+// Connections that each sent the start of a request and then nothing more: the kind that kept
+// a server with a pool of eight threads from answering anyone else.
+std::vector<std::unique_ptr<QTcpSocket>> slowClients(int port, int count)
+{
+    std::vector<std::unique_ptr<QTcpSocket>> clients;
+    for (int i = 0; i < count; ++i) {
+        auto socket = std::make_unique<QTcpSocket>();
+        socket->connectToHost(QHostAddress::LocalHost, quint16(port));
+        if (!socket->waitForConnected(1000))
+            break;
+        socket->write("GET /vokari=slow=vokari HTTP/1.1\r\nX-Slow: 1\r\n");
+        socket->waitForBytesWritten(1000);
+        clients.push_back(std::move(socket));
+    }
+    return clients;
+}
+
 } // namespace
 
 class TestMessageServer : public QObject
@@ -35,11 +86,13 @@ class TestMessageServer : public QObject
 private:
     // Requests received by the GUI thread, as "command X", "voice X", "message X".
     QStringList m_received;
+    QList<bool> m_followed;
     bool m_allOnGuiThread = true;
 
     void watch(MessageServer &server)
     {
-        connect(&server, &MessageServer::requestReceived, this, [this](const NetworkRequest &r) {
+        connect(&server, &MessageServer::requestReceived, this, [this](const NetworkRequest &r, bool followed) {
+            m_followed.append(followed);
             if (QThread::currentThread() != QCoreApplication::instance()->thread())
                 m_allOnGuiThread = false;
             if (!r.command.isEmpty())
@@ -58,6 +111,7 @@ private slots:
     void init()
     {
         m_received.clear();
+        m_followed.clear();
         m_allOnGuiThread = true;
     }
 
@@ -70,6 +124,8 @@ private slots:
         QTest::newRow("empty message") << QByteArray("/vokari==vokari") << QStringList();
         QTest::newRow("message") << QByteArray("/vokari=%EC%95%88%EB%85%95=vokari") << QStringList{u"message 안녕"_s};
         QTest::newRow("message cut by the query") << QByteArray("/vokari=a?b=vokari") << QStringList();
+        QTest::newRow("escaped ? and # arrive")
+            << QByteArray("/vokari=%EC%A0%95%EB%A7%90%3F%20%231=vokari") << QStringList{u"message 정말? #1"_s};
         QTest::newRow("command beats message")
             << QByteArray("/vokari=hi=vokari/vokaricommand=time=vokaricommand") << QStringList{u"command time"_s};
         QTest::newRow("command beats voice command")
@@ -130,6 +186,10 @@ private slots:
         QTest::newRow("any letter case") << QByteArray("sec-fetch-site: Cross-Site") << 403;
         QTest::newRow("origin") << QByteArray("Origin: http://example.com") << 403;
         QTest::newRow("null origin") << QByteArray("Origin: null") << 403;
+        QTest::newRow("empty origin") << QByteArray("Origin:") << 403;
+        QTest::newRow("rebound host name, same origin")
+            << QByteArray("Host: evil.example\r\nSec-Fetch-Site: same-origin") << 403;
+        QTest::newRow("unknown fetch site") << QByteArray("Sec-Fetch-Site: whatever") << 403;
         QTest::newRow("typed into the address bar") << QByteArray("Sec-Fetch-Site: none") << 200;
     }
 
@@ -147,6 +207,160 @@ private slots:
         QCOMPARE(reply.status, status);
         settle();
         QCOMPARE(m_received, status == 200 ? QStringList{u"command turnoffallfeatures"_s} : QStringList());
+    }
+
+    void slowAndIdleClientsDoNotStopTheServer()
+    {
+        Trace trace;
+        MessageServer server(trace);
+        MessageServer::Limits limits;
+        limits.requestTimeout = std::chrono::milliseconds(700);
+        server.setLimits(limits);
+        watch(server);
+        const int port = testnet::freePort();
+        QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
+
+        auto slow = slowClients(port, 40);
+        QCOMPARE(int(slow.size()), 40);
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 40; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, quint16(port));
+            QVERIFY(idle.back()->waitForConnected(1000));
+        }
+        const testnet::Reply reply = testnet::get(port, "/vokari=fast=vokari");
+        QCOMPARE(reply.status, 200);
+        QTRY_COMPARE(m_received, QStringList{u"message fast"_s});
+
+        // None of them may hold its connection past the deadline, slow or silent.
+        const auto allClosed = [&] {
+            for (const auto *list : {&slow, &idle}) {
+                for (const auto &socket : *list) {
+                    socket->waitForReadyRead(0);
+                    if (socket->state() == QAbstractSocket::ConnectedState)
+                        return false;
+                }
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(allClosed(), 5000);
+        QCOMPARE(m_received, QStringList{u"message fast"_s});
+    }
+
+    void capsMakeRoomForNewConnections()
+    {
+        Trace trace;
+        MessageServer server(trace);
+        MessageServer::Limits limits;
+        limits.maxConnections = 30;
+        limits.maxConnectionsPerAddress = 20;
+        server.setLimits(limits);
+        const int port = testnet::freePort();
+        QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
+
+        auto slow = slowClients(port, 50);
+        QCOMPARE(testnet::get(port, "/").status, 200);
+        // The oldest waiters were let go to stay within the cap.
+        int open = 0;
+        QTest::qWait(100);
+        for (const auto &socket : slow) {
+            socket->waitForReadyRead(0);
+            open += socket->state() == QAbstractSocket::ConnectedState;
+        }
+        QVERIFY2(open <= 20, qPrintable(QString::number(open)));
+        QVERIFY(slow.back()->state() == QAbstractSocket::ConnectedState);
+    }
+
+    void hugeHeaderIsRefusedAndLongRequestLineAdmitted()
+    {
+        Trace trace;
+        MessageServer server(trace);
+        watch(server);
+        const int port = testnet::freePort();
+        QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
+
+        // A million header lines would take hundreds of megabytes if they were all kept.
+        QTcpSocket flood;
+        flood.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(flood.waitForConnected(1000));
+        QByteArray lines = "GET /vokari=flood=vokari HTTP/1.1\r\n";
+        for (int i = 0; i < 20000; ++i)
+            lines += "X-Filler-" + QByteArray::number(i) + ": abcdefgh\r\n";
+        flood.write(lines);
+        const auto refused = readReplies(flood, 1);
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused[0].status, 431);
+        QTRY_VERIFY(flood.state() != QAbstractSocket::ConnectedState || !flood.waitForReadyRead(100));
+
+        // A text of about 7,000 Korean syllables: a request line of 64 KiB.
+        const QString text = QString(7300, u'한');
+        const QByteArray target = "/vokari=" + text.toUtf8().toPercentEncoding() + "=vokari";
+        QVERIFY(target.size() >= 64 * 1024);
+        QCOMPARE(testnet::get(port, target).status, 200);
+        QTRY_COMPARE(m_received, QStringList{u"message "_s + text});
+    }
+
+    void pipelinedRequestsAreAnsweredInOrder()
+    {
+        Trace trace;
+        MessageServer server(trace);
+        watch(server);
+        const int port = testnet::freePort();
+        QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
+
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(socket.waitForConnected(1000));
+        socket.write(getRequest("/vokari=one=vokari") + getRequest("/favicon.ico")
+                     + "GET /vokari=two=vokari HTTP/1.1\r\nHost: x\r\nOrigin: null\r\n\r\n"
+                     + getRequest("/vokaricommand=time=vokaricommand") + getRequest("/vokari=three=vokari"));
+        const auto replies = readReplies(socket, 5);
+        QCOMPARE(replies.size(), 5);
+        const QList<int> statuses{replies[0].status, replies[1].status, replies[2].status, replies[3].status,
+                                  replies[4].status};
+        QCOMPARE(statuses, (QList<int>{200, 200, 403, 200, 200}));
+        QTRY_COMPARE(m_received, (QStringList{u"message one"_s, u"command time"_s, u"message three"_s}));
+    }
+
+    void floodAboveTheHighMarkIsTurnedAway()
+    {
+        Trace trace;
+        MessageServer server(trace);
+        MessageServer::Limits limits;
+        limits.highMark = 3;
+        server.setLimits(limits);
+        watch(server);
+        const int port = testnet::freePort();
+        QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
+
+        // This thread does not return to its event loop while sending: nothing is drained.
+        QList<int> statuses;
+        for (const QByteArray name : {"a", "b", "c", "d", "e"})
+            statuses.append(testnet::get(port, "/vokari=" + name + "=vokari").status);
+        QCOMPARE(statuses, (QList<int>{200, 200, 200, 503, 503}));
+        QCOMPARE(server.pendingWorkItems(), 3);
+        const testnet::Reply busy = testnet::get(port, "/vokari=f=vokari");
+        QCOMPARE(busy.status, 503);
+        QVERIFY(!busy.body.contains("sent"));   // a sender must not count it as delivered
+
+        // Every item answered 200 is carried out; the first two know that a message follows.
+        QTRY_COMPARE(m_received, (QStringList{u"message a"_s, u"message b"_s, u"message c"_s}));
+        QCOMPARE(m_followed, (QList<bool>{true, true, false}));
+        QCOMPARE(testnet::get(port, "/vokari=g=vokari").status, 200);
+        QTRY_COMPARE(m_received.size(), 4);
+    }
+
+    void aCommandIsNotAMessageThatFollows()
+    {
+        Trace trace;
+        MessageServer server(trace);
+        watch(server);
+        const int port = testnet::freePort();
+        QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
+        for (const QByteArray target : {"/vokari=a=vokari", "/vokaricommand=time=vokaricommand", "/vokari=b=vokari"})
+            QCOMPARE(testnet::get(port, target).status, 200);
+        QTRY_COMPARE(m_received.size(), 3);
+        QCOMPARE(m_followed, (QList<bool>{false, true, false}));
     }
 
     void deactivationStopsAnswersAtOnce()
@@ -209,8 +423,18 @@ private slots:
         const int port = testnet::freePort();
         QVERIFY(one.activate({{QString(), port}}).ok);
         QCOMPARE(two.activate({{QString(), port}}).errorText, qt_error_string(EADDRINUSE));
-        // Both bindings on the same port of all interfaces cannot be made either.
-        QVERIFY(!two.activate({{QString(), port + 1}, {QString(), port + 1}}).ok);
+        QCOMPARE(testnet::get(port, "/").status, 200);
+    }
+
+    void identicalBindingsAreMadeOnce()
+    {
+        // A fresh record: empty address on the HTTP port, and the same port as the second binding.
+        Trace trace;
+        MessageServer server(trace);
+        const int port = testnet::freePort();
+        const MessageServer::Activation activation = server.activate({{QString(), port, true}, {QString(), port}});
+        QVERIFY2(activation.ok, qPrintable(activation.errorText));
+        QCOMPARE(server.endpoints(), (QList<MessageServer::Endpoint>{{u"0.0.0.0"_s, port}}));
         QCOMPARE(testnet::get(port, "/").status, 200);
     }
 

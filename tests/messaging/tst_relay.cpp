@@ -52,7 +52,7 @@ private slots:
         f.controls.port = u" 7070"_s;
         f.relay.RelayMessage(u" 안녕 하세요?"_s);
         QCOMPARE(f.clipboard.text(), u"http://relay.example:7070/vokari= 안녕 하세요?=vokari"_s);
-        QCOMPARE(f.http.urls(), QStringList{u"http://relay.example:7070/vokari=%20%EC%95%88%EB%85%95%20%ED%95%98%EC%84%B8%EC%9A%94?=vokari"_s});
+        QCOMPARE(f.http.urls(), QStringList{u"http://relay.example:7070/vokari=%20%EC%95%88%EB%85%95%20%ED%95%98%EC%84%B8%EC%9A%94%3F=vokari"_s});
         QCOMPARE(f.http.timeouts(), QList<int>{Relay::TimeoutMs});
         QVERIFY(f.dialogs.messages.isEmpty());
     }

@@ -33,9 +33,8 @@ private slots:
         QTest::newRow("character outside the BMP") << u"/😀"_s << u"/%F0%9F%98%80"_s;
         QTest::newRow("markup") << u"/<pitch absmiddle=\"5\">x</pitch>"_s
                                 << u"/%3Cpitch%20absmiddle=%225%22%3Ex%3C/pitch%3E"_s;
-        QTest::newRow("query after ? escaped alike") << u"/vokari=a?b c#d=vokari"_s << u"/vokari=a?b%20c%23d=vokari"_s;
-        QTest::newRow("# before ? is path") << u"/a#b?c"_s << u"/a%23b?c"_s;
-        QTest::newRow("fragment without ? dropped") << u"/vokari=a#b=vokari"_s << u"/vokari=a"_s;
+        QTest::newRow("? and # escaped, nothing dropped") << u"/vokari=a?b c#d=vokari"_s << u"/vokari=a%3Fb%20c%23d=vokari"_s;
+        QTest::newRow("# before ?") << u"/a#b?c"_s << u"/a%23b%3Fc"_s;
     }
 
     void encodeUrl()
@@ -75,8 +74,9 @@ private slots:
         QTest::newRow("plus and escapes as text") << u"1+1 %41"_s << u"1+1 %41"_s;
         QTest::newRow("line break") << u"a\r\nb"_s << u"a\r\nb"_s;
         QTest::newRow("empty between markers") << QString() << QString();
-        QTest::newRow("question mark loses the closing marker") << u"정말?"_s << QString();
-        QTest::newRow("number sign drops the rest") << u"1#2"_s << QString();
+        QTest::newRow("question mark arrives") << u"정말?"_s << u"정말?"_s;
+        QTest::newRow("number sign arrives") << u"1#2"_s << u"1#2"_s;
+        QTest::newRow("both, and a query-like tail") << u"a?b=c#d&e"_s << u"a?b=c#d&e"_s;
         QTest::newRow("text holding =vokari is cut") << u"a=vokarib"_s << u"a"_s;
     }
 

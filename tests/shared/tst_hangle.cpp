@@ -32,6 +32,25 @@ private slots:
         QCOMPARE(decompose(text), letters);
     }
 
+    // Every syllable splits into parts in range that join back to it; nothing else splits.
+    void syllableParts()
+    {
+        for (char16_t code = 0xAC00; code <= 0xD7A3; ++code) {
+            HangulSyllable parts;
+            QVERIFY(splitSyllable(QChar(code), &parts));
+            QVERIFY(parts.initial < 19 && parts.medial < 21 && parts.final < 28);
+            QCOMPARE(joinSyllable(parts), QChar(code));
+        }
+        HangulSyllable parts;
+        QVERIFY(splitSyllable(u'닭', &parts));
+        QCOMPARE(parts, (HangulSyllable{3, 0, 9}));        // ㄷ ㅏ ㄺ
+        const HangulSyllable before = parts;
+        for (const QChar c : {QChar(0xABFF), QChar(0xD7A4), QChar(u'ㄱ'), QChar(u'a')}) {
+            QVERIFY(!splitSyllable(c, &parts));
+            QCOMPARE(parts, before);
+        }
+    }
+
     void vocativeParticle_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,4 +1,3 @@
-#include "linux/koreanhours.h"
 #include "linux/sapitossml.h"
 #include "linux/speechchunk.h"
 
@@ -168,28 +167,6 @@ private slots:
         QFETCH(int, langId);
         QFETCH(QString, language);
         QCOMPARE(languageForLangId(langId), language);
-    }
-
-    void koreanHours_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("spoken");
-        QTest::newRow("afternoon") << u"오후 3시 5분입니다"_s << u"오후 세시 5분입니다"_s;
-        QTest::newRow("noon") << u"오전 12시 정각입니다"_s << u"오전 열두시 정각입니다"_s;
-        QTest::newRow("leading zero, space") << u"03 시"_s << u"세 시"_s;
-        QTest::newRow("hours of a duration") << u"1시간 10분"_s << u"한시간 10분"_s;
-        QTest::newRow("in markup") << u"<silence msec=\"2000\"/>보카리가 알려드리는 3시 정각입니다."_s
-                                   << u"<silence msec=\"2000\"/>보카리가 알려드리는 세시 정각입니다."_s;
-        QTest::newRow("midnight keeps its digit") << u"오전 0시 정각"_s << u"오전 0시 정각"_s;
-        QTest::newRow("beyond twelve") << u"13시, 113시, 2.5시"_s << u"13시, 113시, 2.5시"_s;
-        QTest::newRow("dates and minutes") << u"2024년 3월 5일 7분"_s << u"2024년 3월 5일 7분"_s;
-    }
-
-    void koreanHours()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, spoken);
-        QCOMPARE(withNativeKoreanHours(text), spoken);
     }
 
     // Random and mutated markup: the translator always ends, and its output always parses.

@@ -63,22 +63,6 @@ struct WavFile
         return peak;
     }
 
-    // How unlike another recording this one is: the energy of the sample-by-sample difference
-    // relative to this one's energy (0: the same; near 1 or more: unrelated sounds).
-    double difference(const WavFile &other) const
-    {
-        const qsizetype n = std::max(samples.size(), other.samples.size());
-        double diff = 0;
-        double energy = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const double a = samples.value(i);
-            const double b = other.samples.value(i);
-            diff += (a - b) * (a - b);
-            energy += a * a;
-        }
-        return energy > 0 ? diff / energy : (diff > 0 ? 1 : 0);
-    }
-
     double rms() const
     {
         double sum = 0;

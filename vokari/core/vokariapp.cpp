@@ -85,6 +85,8 @@ void VokariApp::FormCreate()
     } else {
         switchOffEverything(false);
     }
+    if (m_appChannel->isNameTaken())
+        m_receivers->appChannelTaken(false);
 
     showStatusBalloon();
 

@@ -10,6 +10,11 @@ using namespace Qt::StringLiterals;
 QtClipboard::QtClipboard(Trace &trace)
     : m_trace(trace)
 {
+    // Any change that is not ours means another program copied something.
+    m_changed = QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, QGuiApplication::clipboard(), [this] {
+        if (!m_setting)
+            m_own = false;
+    });
 }
 
 QString QtClipboard::text() const
@@ -17,14 +22,29 @@ QString QtClipboard::text() const
     return QGuiApplication::clipboard()->text();
 }
 
+QtClipboard::~QtClipboard()
+{
+    QObject::disconnect(m_changed);
+}
+
 void QtClipboard::setText(const QString &text)
 {
+    m_setting = true;
     QGuiApplication::clipboard()->setText(text);
+    m_setting = false;
+    m_ownText = text;
+    m_own = true;
     m_trace.write(u"clipboard"_s, {{u"text"_s, text}});
 }
 
 void QtClipboard::clear()
 {
+    m_own = false;
     QGuiApplication::clipboard()->clear();
     m_trace.write(u"clipboard"_s, {{u"text"_s, QString()}});
+}
+
+bool QtClipboard::holdsOwnText() const
+{
+    return m_own && QGuiApplication::clipboard()->text() == m_ownText;
 }

@@ -1,22 +1,27 @@
 #include "appchannelserver.h"
 
 #include "appchannel.h"
+#include "systeminfo.h"
 
+
+#include <algorithm>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
-// Per connection, owned by its socket: the bytes not yet cut into requests, and whether a request
-// of this connection is being handled (a message box in the handler runs a nested event loop).
+// Per connection, owned by its socket: the bytes not yet cut into requests, whether a request of
+// this connection is being handled (a message box in the handler runs a nested event loop), and
+// the deadline for the next request.
 struct AppChannelServer::Connection : QObject
 {
     explicit Connection(QObject *parent)
         : QObject(parent)
     {
+        deadline.setSingleShot(true);
     }
     AppChannel::RequestParser parser;
+    QTimer deadline;
     bool busy = false;
 };
 
@@ -25,27 +30,61 @@ AppChannelServer::AppChannelServer(QObject *parent)
     , m_server(new QLocalServer(this))
 {
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(m_limits.maxClients);
     connect(m_server, &QLocalServer::newConnection, this, &AppChannelServer::newConnection);
+    connect(&m_watch, &QTimer::timeout, this, &AppChannelServer::watchSocket);
 }
 
 AppChannelServer::~AppChannelServer() = default;
 
+void AppChannelServer::setLimits(const Limits &limits)
+{
+    m_limits = limits;
+    m_server->setMaxPendingConnections(limits.maxClients);
+    if (m_watch.isActive())
+        m_watch.start(limits.watchIntervalMs);
+}
+
 bool AppChannelServer::listen()
+{
+    const bool ok = openSocket();
+    if (!m_nameTaken)
+        m_watch.start(m_limits.watchIntervalMs);
+    return ok;
+}
+
+bool AppChannelServer::openSocket()
 {
     const QString name = AppChannel::serverName();
     // Listening with access options replaces whatever file has the name, a live receiver's too.
     QLocalSocket probe;
     probe.connectToServer(name);
     if (probe.waitForConnected(200)) {
+        m_nameTaken = true;
         m_error = u"Another receiver is listening on %1"_s.arg(name);
         return false;
     }
+    m_server->close();
     QLocalServer::removeServer(name);
     if (!m_server->listen(name)) {
         m_error = m_server->errorString();
         return false;
     }
+    m_socketIdentity = fileIdentity(m_server->fullServerName());
     return true;
+}
+
+void AppChannelServer::watchSocket()
+{
+    // A server that could not accept (out of descriptors) closes and removes its file; someone
+    // may also have deleted the file, or put another in its place. Either way no sender can reach
+    // us any more.
+    if (m_server->isListening() && fileIdentity(m_server->fullServerName()) == m_socketIdentity)
+        return;
+    if (openSocket() || !m_nameTaken)
+        return;
+    m_watch.stop();
+    emit nameTaken();
 }
 
 bool AppChannelServer::isListening() const
@@ -55,7 +94,12 @@ bool AppChannelServer::isListening() const
 
 QString AppChannelServer::serverName() const
 {
-    return m_server->fullServerName();
+    return m_server->isListening() ? m_server->fullServerName() : AppChannel::serverName();
+}
+
+int AppChannelServer::clientCount() const
+{
+    return int(std::count_if(m_clients.cbegin(), m_clients.cend(), [](const QPointer<QObject> &c) { return !c.isNull(); }));
 }
 
 QString AppChannelServer::errorString() const
@@ -67,8 +111,30 @@ void AppChannelServer::newConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         auto *connection = new Connection(socket);
+        m_clients.removeAll(nullptr);
+        m_clients.append(connection);
+        // Over the cap, the client that has waited longest for its request goes; one whose
+        // request is being handled stays.
+        for (qsizetype i = 0; m_clients.size() > m_limits.maxClients && i < m_clients.size();) {
+            auto *oldest = static_cast<Connection *>(m_clients[i].data());
+            if (oldest && oldest != connection && !oldest->busy) {
+                m_clients.removeAt(i);
+                auto *oldSocket = static_cast<QLocalSocket *>(oldest->parent());
+                oldSocket->abort();
+                oldSocket->deleteLater();
+            } else {
+                ++i;
+            }
+        }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket, connection] { readRequests(socket, connection); });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(&connection->deadline, &QTimer::timeout, socket, [socket, connection] {
+            if (connection->busy)
+                connection->deadline.start(connection->deadline.interval());
+            else
+                socket->abort();
+        });
+        connection->deadline.start(m_limits.frameTimeoutMs);
         if (socket->bytesAvailable() > 0)
             readRequests(socket, connection);
     }
@@ -83,6 +149,7 @@ void AppChannelServer::readRequests(QLocalSocket *socket, Connection *connection
     connection->busy = true;
     QPointer<QLocalSocket> guard(socket);
     while (auto request = connection->parser.next()) {
+        connection->deadline.start(m_limits.frameTimeoutMs);
         socket->write(AppChannel::encodeReply());
         socket->flush();
         emit copyDataReceived(request->text);

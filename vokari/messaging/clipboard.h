@@ -10,4 +10,6 @@ public:
     virtual QString text() const = 0;
     virtual void setText(const QString &text) = 0;   // replaces what was there
     virtual void clear() = 0;
+    // The clipboard still holds the text this program put there with setText.
+    virtual bool holdsOwnText() const = 0;
 };

@@ -34,6 +34,20 @@ MessageReceivers::MessageReceivers(const Parts &parts, QObject *parent)
     connect(&TimerSayFromClipboard, &FormTimer::timeout, this, &MessageReceivers::TimerSayFromClipboardTimer);
     connect(&m.server, &MessageServer::requestReceived, this, &MessageReceivers::CarryOutNetworkRequest);
     connect(&m.appChannel, &AppChannelServer::copyDataReceived, this, &MessageReceivers::OnCopyData);
+    connect(&m.appChannel, &AppChannelServer::nameTaken, this, [this] { appChannelTaken(true); });
+}
+
+void MessageReceivers::appChannelTaken(bool showStatus)
+{
+    m.dialogs.message(u"다른 프로그램이 이미 \"%1\" 채널을 쓰고 있어 다른 프로그램의 메세지를 받을 수 없습니다. [어플리케이션 수신 mode]를 끕니다."_s
+                          .arg(m.appChannel.serverName()),
+                      QString(), Dialogs::Icon::Warning);
+    setTick(AppMessageEntry, false);
+    if (!m.settings.appMessageMode)
+        return;
+    m.settings.appMessageMode = false;
+    if (m.host.saveSettings() && showStatus)
+        m.host.showStatusBalloon();
 }
 
 void MessageReceivers::OnCopyData(const QString &text)
@@ -51,7 +65,7 @@ void MessageReceivers::OnCopyData(const QString &text)
         m.speech.sayRoutine(ExpandInlineCommands(text, m.clock.now()));
 }
 
-void MessageReceivers::CarryOutNetworkRequest(const NetworkRequest &request)
+void MessageReceivers::CarryOutNetworkRequest(const NetworkRequest &request, bool followedByMessage)
 {
     if (!request.command.isEmpty()) {
         m.commands.RunCommand(request.command);
@@ -68,12 +82,19 @@ void MessageReceivers::CarryOutNetworkRequest(const NetworkRequest &request)
         m.relay.RelayMessage(request.message);
         speak = m.settings.relayOption == 2;
     }
-    if (speak && m.settings.voiceFeedback)
+    if (!speak || !m.settings.voiceFeedback)
+        return;
+    if (followedByMessage)
+        m.speech.sayUnheard(request.message);
+    else
         m.speech.interrupt(request.message);
 }
 
 void MessageReceivers::TimerSayFromClipboardTimer()
 {
+    // The relay puts its URL on the clipboard; reading it back would speak or run it here.
+    if (m.clipboard.holdsOwnText())
+        return;
     QString text = trimBlanks(m.clipboard.text());
     if (text.isEmpty())
         return;

@@ -47,8 +47,14 @@ public:
 
     // The application channel: a text another program sent.
     void OnCopyData(const QString &text);
-    // The work item of one network request.
-    void CarryOutNetworkRequest(const NetworkRequest &request);
+    // The work item of one network request. followedByMessage: the next work item, already
+    // waiting, is a message that will cut this one off before a sound of it is heard, so this one
+    // is logged and relayed but not synthesised.
+    void CarryOutNetworkRequest(const NetworkRequest &request, bool followedByMessage = false);
+    // Another program listens on the application channel's name: the user is told, and
+    // application mode is switched off, since no program can reach this Vokari that way.
+    // showStatus: the status balloon follows (not at start, which shows its own).
+    void appChannelTaken(bool showStatus);
     // The clipboard poll.
     void TimerSayFromClipboardTimer();
 

@@ -1,29 +1,61 @@
-// httplib first: it must not see Qt's keyword macros.
-#include <httplib.h>
+// Asio needs std::exchange and friends before its own headers with GCC 12 in C++20 mode.
+#include <utility>
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
 
 #include "messageserver.h"
 
 #include "trace.h"
 #include "wireformat.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 
 #include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <deque>
+#include <functional>
+#include <limits>
+#include <mutex>
+#include <optional>
 #include <thread>
+#include <unordered_map>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
+namespace net = boost::asio;
+namespace beast = boost::beast;
+namespace http = boost::beast::http;
+using tcp = net::ip::tcp;
+
 namespace {
 
-const char FixedReply[] = "Vokari : Your message has been sent.";
 const QString AllInterfaces = u"0.0.0.0"_s;
+
+// The GUI thread carries out work items for this long, then lets timers, menus and the local
+// channel have their turn.
+constexpr qint64 SliceNanoseconds = 2'000'000;
 
 struct Resolved
 {
@@ -49,50 +81,509 @@ Resolved resolveIPv4(const QString &host)
     return {QString::fromLatin1(text), {}};
 }
 
+sockaddr_in socketAddress(const MessageServer::Endpoint &endpoint)
+{
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(quint16(endpoint.port));
+    ::inet_pton(AF_INET, endpoint.address.toLatin1().constData(), &sa.sin_addr);
+    return sa;
+}
+
 // 0 when address belongs to this computer, else the error binding it gives.
 int probeAddress(const QString &address)
 {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return errno;
-    sockaddr_in sa{};
-    sa.sin_family = AF_INET;
-    ::inet_pton(AF_INET, address.toLatin1().constData(), &sa.sin_addr);
-    const int error = ::bind(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) == 0 ? 0 : errno;
+    const sockaddr_in sa = socketAddress({address, 0});
+    const int error = ::bind(fd, reinterpret_cast<const sockaddr *>(&sa), sizeof sa) == 0 ? 0 : errno;
     ::close(fd);
     return error;
 }
 
-bool fromWebPage(const httplib::Request &request)
+// A listening socket, or the error that prevented it. SO_REUSEADDR only: with SO_REUSEPORT a
+// second server could share the port without an error.
+struct Bound
 {
-    if (request.has_header("Origin"))
-        return true;
-    QByteArray site = QByteArray::fromStdString(request.get_header_value("Sec-Fetch-Site")).trimmed().toLower();
-    return site == "cross-site" || site == "same-site";
+    int fd = -1;
+    int error = 0;
+};
+
+Bound bindListener(const MessageServer::Endpoint &endpoint)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return {-1, errno};
+    const int yes = 1;
+    ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    const sockaddr_in sa = socketAddress(endpoint);
+    if (::bind(fd, reinterpret_cast<const sockaddr *>(&sa), sizeof sa) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return {-1, error};
+    }
+    return {fd, 0};
 }
+
+// Replies are fixed texts, built once: a network thread writes them without allocating.
+const std::string &replyText(int status, bool keepAlive)
+{
+    struct Texts
+    {
+        std::string texts[6][2];
+        Texts()
+        {
+            const std::pair<int, const char *> replies[6] = {
+                {200, "Vokari : Your message has been sent."},
+                {400, "Bad Request"},
+                {403, "Forbidden"},
+                {413, "Payload Too Large"},
+                {431, "Request Header Fields Too Large"},
+                {503, "Busy: the message was not delivered."},
+            };
+            const char *reasons[6] = {"OK", "Bad Request", "Forbidden", "Payload Too Large",
+                                      "Request Header Fields Too Large", "Service Unavailable"};
+            for (int i = 0; i < 6; ++i) {
+                for (int k = 0; k < 2; ++k) {
+                    const std::string body = replies[i].second;
+                    texts[i][k] = "HTTP/1.1 " + std::to_string(replies[i].first) + ' ' + reasons[i]
+                                  + "\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Length: "
+                                  + std::to_string(body.size())
+                                  + (k ? "\r\nConnection: keep-alive\r\n\r\n" : "\r\nConnection: close\r\n\r\n") + body;
+                }
+            }
+        }
+    };
+    static const Texts all;
+    int row = 0;
+    switch (status) {
+    case 200: row = 0; break;
+    case 400: row = 1; break;
+    case 403: row = 2; break;
+    case 413: row = 3; break;
+    case 431: row = 4; break;
+    default: row = 5; break;
+    }
+    return all.texts[row][keepAlive ? 1 : 0];
+}
+
+template<class Fields>
+bool fromWebPage(const Fields &fields)
+{
+    if (fields.find(http::field::origin) != fields.end())
+        return true;
+    const auto site = fields.find("Sec-Fetch-Site");
+    if (site == fields.end())
+        return false;
+    QByteArray value(site->value().data(), qsizetype(site->value().size()));
+    return value.trimmed().toLower() != "none";
+}
+
+qint64 steadyNow()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr qint64 NotWaiting = std::numeric_limits<qint64>::max();
 
 } // namespace
 
-struct MessageServer::Listener
+// The queue between the network threads and the GUI thread. Only the push that finds no wake-up
+// pending asks for one, so a flood costs one posted event per slice, not one per request.
+class MessageServer::HandOver
 {
-    httplib::Server server;
-    std::thread thread;
-    std::atomic<bool> serving{true};
-    std::atomic<bool> finished{false};
-    int socket = -1;   // the listening socket, seen by the socket-options hook
-    Endpoint endpoint;
+public:
+    enum class Pushed { Queued, QueuedAndWake, Full };
+
+    struct Taken
+    {
+        NetworkRequest request;
+        bool followedByMessage = false;
+    };
+
+    void setHighMark(int mark)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_highMark = std::size_t(qMax(1, mark));
+        m_highMarkSeen.store(m_highMark, std::memory_order_relaxed);
+    }
+
+    // A cheap look before the path is decoded: a flood is turned away at the least cost.
+    bool looksFull() const { return m_size.load(std::memory_order_relaxed) >= m_highMarkSeen.load(std::memory_order_relaxed); }
+
+    Pushed push(NetworkRequest &&request)
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_items.size() >= m_highMark)
+            return Pushed::Full;
+        m_items.push_back(std::move(request));
+        m_size.store(m_items.size(), std::memory_order_relaxed);
+        if (m_wakePending)
+            return Pushed::Queued;
+        m_wakePending = true;
+        return Pushed::QueuedAndWake;
+    }
+
+    std::optional<Taken> take()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_items.empty())
+            return std::nullopt;
+        Taken taken{std::move(m_items.front()), false};
+        m_items.pop_front();
+        m_size.store(m_items.size(), std::memory_order_relaxed);
+        taken.followedByMessage = !m_items.empty() && m_items.front().isMessage();
+        return taken;
+    }
+
+    // Ends a slice: true when items are left, and the caller must come back for them.
+    bool more()
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_items.empty())
+            return true;
+        m_wakePending = false;
+        return false;
+    }
+
+    int size() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return int(m_items.size());
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::deque<NetworkRequest> m_items;
+    std::size_t m_highMark = 4096;
+    bool m_wakePending = false;
+    std::atomic<std::size_t> m_size{0};
+    std::atomic<std::size_t> m_highMarkSeen{4096};
+};
+
+namespace {
+
+class Session;
+
+// What the sessions of one activation share: the limits, the hand-over and the register of open
+// connections that the caps are counted on.
+struct Shared
+{
+    MessageServer::Limits limits;
+    std::function<int(NetworkRequest &&)> handOver;   // returns the status to answer
+    std::function<bool()> handOverFull;
+
+    std::mutex mutex;
+    struct Entry
+    {
+        std::weak_ptr<Session> session;
+        in_addr_t peer = 0;
+    };
+    std::unordered_map<const Session *, Entry> open;
+    std::unordered_map<in_addr_t, int> perAddress;
+
+    void admit(const std::shared_ptr<Session> &session, in_addr_t peer);
+    void forget(const Session *session);
+    void evictOldestWaiting();
+
+private:
+    std::shared_ptr<Session> takeOldestWaiting(std::optional<in_addr_t> peer);
+    void dropLocked(std::unordered_map<const Session *, Entry>::iterator it);
+};
+
+class Session : public std::enable_shared_from_this<Session>
+{
+public:
+    Session(tcp::socket &&socket, std::shared_ptr<Shared> shared)
+        : m_stream(std::move(socket))
+        , m_buffer(std::size_t(shared->limits.headerLimit + shared->limits.bodyLimit + 4096))
+        , m_shared(std::move(shared))
+    {
+    }
+
+    ~Session() { m_shared->forget(this); }
+
+    void start()
+    {
+        net::dispatch(m_stream.get_executor(), [self = shared_from_this()] { self->readRequest(); });
+    }
+
+    // From any thread: the connection gives way to a newer one.
+    void evict()
+    {
+        net::post(m_stream.get_executor(), [self = shared_from_this()] {
+            beast::error_code ignored;
+            self->m_stream.socket().shutdown(tcp::socket::shutdown_both, ignored);
+            self->m_stream.close();
+        });
+    }
+
+    qint64 waitingSince() const { return m_waitingSince.load(std::memory_order_relaxed); }
+
+private:
+    void readRequest()
+    {
+        m_waitingSince.store(steadyNow(), std::memory_order_relaxed);
+        m_parser.emplace();
+        m_parser->header_limit(std::uint32_t(m_shared->limits.headerLimit));
+        m_parser->body_limit(std::uint64_t(m_shared->limits.bodyLimit));
+        m_stream.expires_after(m_shared->limits.requestTimeout);
+        http::async_read(m_stream, m_buffer, *m_parser,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
+    }
+
+    void onRead(beast::error_code ec)
+    {
+        m_waitingSince.store(NotWaiting, std::memory_order_relaxed);
+        if (ec == http::error::end_of_stream) {
+            beast::error_code ignored;
+            m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            return;
+        }
+        if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
+            return reply(431, false);
+        if (ec == http::error::body_limit)
+            return reply(413, false);
+        if (ec && ec.category() == http::make_error_code(http::error::bad_method).category())
+            return reply(400, false);
+        if (ec)
+            return;   // time-out, reset, closed by eviction or switch-off
+
+        const auto &request = m_parser->get();
+        const bool keepAlive = request.keep_alive();
+        if (fromWebPage(request))
+            return reply(403, keepAlive);
+        if (m_shared->handOverFull())
+            return reply(503, keepAlive);
+        const std::string_view target(request.target().data(), request.target().size());
+        NetworkRequest items = MessageServer::extractRequest(QByteArrayView(target.data(), qsizetype(target.size())));
+        if (items.isEmpty())
+            return reply(200, keepAlive);
+        reply(m_shared->handOver(std::move(items)), keepAlive);
+    }
+
+    void reply(int status, bool keepAlive)
+    {
+        const std::string &text = replyText(status, keepAlive);
+        m_stream.expires_after(m_shared->limits.requestTimeout);
+        net::async_write(m_stream, net::buffer(text),
+                         [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
+                             if (ec)
+                                 return;
+                             if (keepAlive)
+                                 self->readRequest();   // pipelined requests are read from the buffer
+                             else
+                                 self->lingerAndClose();
+                         });
+    }
+
+    // Closing a socket that still has unread bytes resets the connection, and the reset can
+    // destroy the reply before the client reads it. So the sending side is shut and whatever the
+    // client still sends is read and dropped, for a short while at most.
+    void lingerAndClose()
+    {
+        if (!m_lingering) {
+            m_lingering = true;
+            beast::error_code ignored;
+            m_stream.socket().shutdown(tcp::socket::shutdown_send, ignored);
+            m_stream.expires_after(std::chrono::seconds(1));
+        }
+        m_buffer.clear();
+        m_stream.async_read_some(m_buffer.prepare(16 * 1024),
+                                 [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                                     if (!ec)
+                                         self->lingerAndClose();
+                                 });
+    }
+
+    beast::tcp_stream m_stream;
+    beast::flat_buffer m_buffer;
+    std::optional<http::request_parser<http::string_body>> m_parser;
+    std::shared_ptr<Shared> m_shared;
+    std::atomic<qint64> m_waitingSince{steadyNow()};
+    bool m_lingering = false;
+};
+
+void Shared::admit(const std::shared_ptr<Session> &session, in_addr_t peer)
+{
+    std::vector<std::shared_ptr<Session>> victims;
+    {
+        const std::lock_guard lock(mutex);
+        open[session.get()] = {session, peer};
+        ++perAddress[peer];
+        while (perAddress[peer] > limits.maxConnectionsPerAddress) {
+            auto victim = takeOldestWaiting(peer);
+            if (!victim)
+                break;
+            victims.push_back(std::move(victim));
+        }
+        while (int(open.size()) > limits.maxConnections) {
+            auto victim = takeOldestWaiting(std::nullopt);
+            if (!victim)
+                break;
+            victims.push_back(std::move(victim));
+        }
+    }
+    for (const auto &victim : victims)
+        victim->evict();
+}
+
+void Shared::forget(const Session *session)
+{
+    const std::lock_guard lock(mutex);
+    if (const auto it = open.find(session); it != open.end())
+        dropLocked(it);
+}
+
+void Shared::evictOldestWaiting()
+{
+    std::shared_ptr<Session> victim;
+    {
+        const std::lock_guard lock(mutex);
+        victim = takeOldestWaiting(std::nullopt);
+    }
+    if (victim)
+        victim->evict();
+}
+
+std::shared_ptr<Session> Shared::takeOldestWaiting(std::optional<in_addr_t> peer)
+{
+    auto oldest = open.end();
+    qint64 since = NotWaiting;
+    for (auto it = open.begin(); it != open.end(); ++it) {
+        if (peer && it->second.peer != *peer)
+            continue;
+        const auto session = it->second.session.lock();
+        if (!session)
+            continue;
+        if (const qint64 s = session->waitingSince(); s < since) {
+            since = s;
+            oldest = it;
+        }
+    }
+    if (oldest == open.end())
+        return nullptr;
+    auto session = oldest->second.session.lock();
+    dropLocked(oldest);
+    return session;
+}
+
+void Shared::dropLocked(std::unordered_map<const Session *, Entry>::iterator it)
+{
+    if (const auto count = perAddress.find(it->second.peer); count != perAddress.end() && --count->second <= 0)
+        perAddress.erase(count);
+    open.erase(it);
+}
+
+class Listener : public std::enable_shared_from_this<Listener>
+{
+public:
+    Listener(net::io_context &context, int fd, std::shared_ptr<Shared> shared)
+        : m_context(context)
+        , m_acceptor(context, tcp::v4(), fd)
+        , m_retry(context)
+        , m_shared(std::move(shared))
+    {
+    }
+
+    void accept()
+    {
+        m_acceptor.async_accept(net::make_strand(m_context),
+                                [self = shared_from_this()](beast::error_code ec, tcp::socket socket) {
+                                    self->onAccept(ec, std::move(socket));
+                                });
+    }
+
+    void close()
+    {
+        beast::error_code ignored;
+        m_acceptor.close(ignored);
+        m_retry.cancel();
+    }
+
+private:
+    void onAccept(beast::error_code ec, tcp::socket socket)
+    {
+        if (ec == net::error::operation_aborted || !m_acceptor.is_open())
+            return;
+        if (ec) {
+            // Out of descriptors or memory: make room and try again shortly instead of spinning.
+            m_shared->evictOldestWaiting();
+            m_retry.expires_after(std::chrono::milliseconds(50));
+            m_retry.async_wait([self = shared_from_this()](beast::error_code waitError) {
+                if (!waitError)
+                    self->accept();
+            });
+            return;
+        }
+        beast::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        const auto remote = socket.remote_endpoint(ignored);
+        const in_addr_t peer = remote.address().is_v4() ? remote.address().to_v4().to_uint() : 0;
+        auto session = std::make_shared<Session>(std::move(socket), m_shared);
+        m_shared->admit(session, peer);
+        session->start();
+        accept();
+    }
+
+    net::io_context &m_context;
+    tcp::acceptor m_acceptor;
+    net::steady_timer m_retry;
+    std::shared_ptr<Shared> m_shared;
+};
+
+} // namespace
+
+// One activation: the sockets, the network threads and the connections they serve. Destroying it
+// closes every socket; the threads never wait for the GUI thread, so joining them is quick.
+struct MessageServer::Network
+{
+    explicit Network(std::shared_ptr<Shared> s)
+        : shared(std::move(s))
+        , context(shared->limits.threads)
+    {
+    }
+
+    ~Network()
+    {
+        for (const auto &listener : listeners)
+            net::post(context, [listener] { listener->close(); });
+        context.stop();
+        for (std::thread &thread : threads)
+            thread.join();
+        listeners.clear();
+    }
+
+    std::shared_ptr<Shared> shared;
+    net::io_context context;
+    std::vector<std::shared_ptr<Listener>> listeners;
+    std::vector<std::thread> threads;
 };
 
 MessageServer::MessageServer(Trace &trace, QObject *parent)
     : QObject(parent)
     , m_trace(trace)
+    , m_handOver(std::make_shared<HandOver>())
 {
+    m_handOver->setHighMark(m_limits.highMark);
 }
 
 MessageServer::~MessageServer()
 {
     deactivate();
-    reapRetired(true);
+}
+
+void MessageServer::setLimits(const Limits &limits)
+{
+    m_limits = limits;
+    m_handOver->setHighMark(limits.highMark);
+}
+
+int MessageServer::pendingWorkItems() const
+{
+    return m_handOver->size();
 }
 
 NetworkRequest MessageServer::extractRequest(QByteArrayView target)
@@ -112,28 +603,34 @@ NetworkRequest MessageServer::extractRequest(QByteArrayView target)
 MessageServer::Activation MessageServer::activate(const QList<Binding> &bindings)
 {
     deactivate();
-    reapRetired(false);
     m_skipped.clear();
 
     QList<Endpoint> wanted;
+    QList<bool> skippable;
     for (const Binding &binding : bindings) {
         const Resolved resolved = resolveIPv4(binding.address);
         if (!resolved.errorText.isEmpty())
             return {false, resolved.errorText};
-        wanted.append({resolved.address, binding.port});
+        const Endpoint endpoint{resolved.address, binding.port};
+        if (const qsizetype same = wanted.indexOf(endpoint); same >= 0) {
+            // Asked twice (an empty address on the HTTP port): one socket serves both.
+            skippable[same] = skippable[same] && binding.skipWhenNotPermitted;
+            continue;
+        }
+        wanted.append(endpoint);
+        skippable.append(binding.skipWhenNotPermitted);
     }
 
-    std::vector<std::unique_ptr<Listener>> made;
+    std::vector<int> made;
+    QList<Endpoint> madeEndpoints;
     const auto giveUp = [&made](int error) {
-        // Bound but not yet listening: httplib would keep these sockets open.
-        for (const auto &listener : made)
-            ::close(listener->socket);
+        for (const int fd : made)
+            ::close(fd);
         return Activation{false, qt_error_string(error)};
     };
 
     for (qsizetype i = 0; i < wanted.size(); ++i) {
         const Endpoint &endpoint = wanted[i];
-        const Binding &binding = bindings[i];
         if (endpoint.port < 0 || endpoint.port > 65535)
             return giveUp(EINVAL);
         const bool servedByAllInterfaces =
@@ -146,53 +643,61 @@ MessageServer::Activation MessageServer::activate(const QList<Binding> &bindings
                 return giveUp(error);
             continue;
         }
-
-        auto listener = std::make_unique<Listener>();
-        listener->endpoint = endpoint;
-        Listener *l = listener.get();
-        l->server.set_address_family(AF_INET);
-        l->server.set_tcp_nodelay(true);
-        l->server.set_keep_alive_timeout(1);
-        // SO_REUSEADDR only: httplib's default adds SO_REUSEPORT, which would let a second server
-        // share the port without an error.
-        l->server.set_socket_options([l](socket_t sock) {
-            int yes = 1;
-            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-            l->socket = sock;
-        });
-        l->server.set_pre_routing_handler([this, l](const httplib::Request &request, httplib::Response &response) {
-            IdHTTPServer1CommandGet(*l, request, response);
-            return httplib::Server::HandlerResponse::Handled;
-        });
-
-        errno = 0;
-        if (!l->server.bind_to_port(endpoint.address.toStdString(), endpoint.port)) {
-            const int error = errno ? errno : EADDRNOTAVAIL;
-            if (error == EACCES && binding.skipWhenNotPermitted) {
+        const Bound bound = bindListener(endpoint);
+        if (bound.fd < 0) {
+            if (bound.error == EACCES && skippable[i]) {
                 m_skipped.append(endpoint.text());
                 continue;
             }
-            return giveUp(error);
+            return giveUp(bound.error);
         }
-        // httplib listens with a backlog of 5; bursts of senders deserve more.
-        ::listen(l->socket, SOMAXCONN);
-        made.push_back(std::move(listener));
+        made.push_back(bound.fd);
+        madeEndpoints.append(endpoint);
     }
+
+    auto shared = std::make_shared<Shared>();
+    shared->limits = m_limits;
+    shared->limits.threads = qMax(1, m_limits.threads);
+    std::weak_ptr<HandOver> handOver = m_handOver;
+    // The server outlives its network threads: deactivation joins them.
+    MessageServer *self = this;
+    shared->handOver = [handOver, self](NetworkRequest &&items) {
+        const auto queue = handOver.lock();
+        if (!queue)
+            return 503;
+        switch (queue->push(std::move(items))) {
+        case HandOver::Pushed::Full:
+            return 503;
+        case HandOver::Pushed::QueuedAndWake:
+            QMetaObject::invokeMethod(self, &MessageServer::drainHandOver, Qt::QueuedConnection);
+            break;
+        case HandOver::Pushed::Queued:
+            break;
+        }
+        return 200;
+    };
+
+    shared->handOverFull = [handOver] {
+        const auto queue = handOver.lock();
+        return !queue || queue->looksFull();
+    };
+
+    m_network = std::make_unique<Network>(shared);
+    for (const int fd : made) {
+        auto listener = std::make_shared<Listener>(m_network->context, fd, shared);
+        listener->accept();
+        m_network->listeners.push_back(std::move(listener));
+    }
+    for (int i = 0; i < shared->limits.threads; ++i)
+        m_network->threads.emplace_back([context = &m_network->context] {
+            ::pthread_setname_np(::pthread_self(), "vokari-net");
+            context->run();
+        });
+    m_endpoints = madeEndpoints;
 
     QStringList texts;
-    for (auto &listener : made) {
-        Listener *l = listener.get();
-        l->thread = std::thread([l] {
-            l->server.listen_after_bind();
-            l->finished = true;
-        });
-        // stop() only works once the accept loop runs.
-        while (!l->server.is_running() && !l->finished)
-            std::this_thread::yield();
-        texts.append(l->endpoint.text());
-        m_listeners.push_back(std::move(listener));
-    }
-
+    for (const Endpoint &endpoint : std::as_const(m_endpoints))
+        texts.append(endpoint.text());
     if (m_skipped.isEmpty()) {
         m_trace.write(u"server"_s, {{u"state"_s, u"on"_s}, {u"bindings"_s, QJsonArray::fromStringList(texts)}});
     } else {
@@ -205,60 +710,33 @@ MessageServer::Activation MessageServer::activate(const QList<Binding> &bindings
 
 void MessageServer::deactivate()
 {
-    if (m_listeners.empty())
+    if (!m_network)
         return;
-    for (auto &listener : m_listeners) {
-        listener->serving = false;
-        listener->server.stop();
-    }
-    // The connection threads end on their own within the keep-alive time; nothing here waits for
-    // them, so the GUI thread never waits on a connection.
-    for (auto &listener : m_listeners)
-        m_retired.push_back(std::move(listener));
-    m_listeners.clear();
+    m_network.reset();
+    m_endpoints.clear();
     m_trace.write(u"server"_s, {{u"state"_s, u"off"_s}});
 }
 
 QList<MessageServer::Endpoint> MessageServer::endpoints() const
 {
-    QList<Endpoint> result;
-    for (const auto &listener : m_listeners)
-        result.append(listener->endpoint);
-    return result;
+    return m_endpoints;
 }
 
-void MessageServer::reapRetired(bool wait)
+void MessageServer::drainHandOver()
 {
-    for (auto it = m_retired.begin(); it != m_retired.end();) {
-        if (wait || (*it)->finished) {
-            (*it)->thread.join();
-            it = m_retired.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
-
-void MessageServer::IdHTTPServer1CommandGet(Listener &listener, const httplib::Request &request,
-                                            httplib::Response &response)
-{
-    // A connection kept open past the switch-off gets no answer of the message server.
-    if (!listener.serving) {
-        response.status = 503;
-        response.set_header("Connection", "close");
+    // A work item that runs a nested event loop (a message box) must not see the next one start
+    // inside it: items are carried out one after another.
+    if (m_draining)
         return;
+    m_draining = true;
+    QElapsedTimer slice;
+    slice.start();
+    while (auto taken = m_handOver->take()) {
+        emit requestReceived(taken->request, taken->followedByMessage);
+        if (slice.nsecsElapsed() >= SliceNanoseconds)
+            break;
     }
-    if (fromWebPage(request)) {
-        response.status = 403;
-        response.set_content("Forbidden", "text/plain");
-        return;
-    }
-    // The reply is fixed before anything is done, whatever the path asks for.
-    response.status = 200;
-    response.set_content(FixedReply, "text/plain; charset=utf-8");
-
-    const NetworkRequest items = extractRequest(request.target);
-    if (items.isEmpty())
-        return;
-    QMetaObject::invokeMethod(this, [this, items] { emit requestReceived(items); }, Qt::QueuedConnection);
+    m_draining = false;
+    if (m_handOver->more())
+        QMetaObject::invokeMethod(this, &MessageServer::drainHandOver, Qt::QueuedConnection);
 }

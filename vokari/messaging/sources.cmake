@@ -12,4 +12,4 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/relaydialogs.h
     ${CMAKE_CURRENT_LIST_DIR}/wireformat.h ${CMAKE_CURRENT_LIST_DIR}/wireformat.cpp
 )
-target_link_libraries(vokari_core PRIVATE PkgConfig::HTTPLIB)
+target_link_libraries(vokari_core PRIVATE Boost::headers Threads::Threads)

@@ -25,38 +25,6 @@ Markers markers(MarkerPair pair)
     return {u"vokari=", u"=vokari"};
 }
 
-bool staysUnescaped(char32_t code)
-{
-    if (code <= 32 || code >= 128)
-        return false;
-    static constexpr QStringView unsafe = u"*<>#%\"{}|\\^[]`+";
-    return !unsafe.contains(QChar(char16_t(code)));
-}
-
-void appendEscaped(QString &out, QStringView part)
-{
-    static constexpr char hex[] = "0123456789ABCDEF";
-    qsizetype i = 0;
-    while (i < part.size()) {
-        const QChar c = part[i];
-        if (staysUnescaped(c.unicode())) {
-            out += c;
-            ++i;
-            continue;
-        }
-        // A surrogate pair is one character: its UTF-8 form has four bytes.
-        const qsizetype length = (c.isHighSurrogate() && i + 1 < part.size() && part[i + 1].isLowSurrogate()) ? 2 : 1;
-        const QByteArray bytes = part.sliced(i, length).toUtf8();
-        for (const char byte : bytes) {
-            const auto b = static_cast<unsigned char>(byte);
-            out += u'%';
-            out += QLatin1Char(hex[b >> 4]);
-            out += QLatin1Char(hex[b & 0x0F]);
-        }
-        i += length;
-    }
-}
-
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -69,34 +37,6 @@ int hexValue(char c)
 }
 
 } // namespace
-
-QString buildMessageUrl(const QString &address, const QString &port, const QString &text)
-{
-    return u"http://"_s + trimBlanks(address) + u":"_s + trimBlanks(port) + u"/vokari="_s + text + u"=vokari"_s;
-}
-
-QString encodeUrl(QStringView url)
-{
-    QStringView path = url;
-    QStringView query;
-    bool hasQuery = false;
-    if (const qsizetype question = url.indexOf(u'?'); question >= 0) {
-        path = url.first(question);
-        query = url.sliced(question + 1);
-        hasQuery = true;
-    } else if (const qsizetype hash = url.indexOf(u'#'); hash >= 0) {
-        path = url.first(hash);
-    }
-
-    QString out;
-    out.reserve(url.size() * 3);
-    appendEscaped(out, path);
-    if (hasQuery) {
-        out += u'?';
-        appendEscaped(out, query);
-    }
-    return out;
-}
 
 QString decodeRequestPath(QByteArrayView target)
 {

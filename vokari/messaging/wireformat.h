@@ -1,5 +1,6 @@
 #pragma once
 
+#include "messageurl.h"
 #include "tavrin.h"
 
 #include <QByteArrayView>
@@ -15,18 +16,6 @@ enum class MarkerPair {
     VoiceCommand,   // "vokarivoice=" … "=vokarivoice"
     Message,        // "vokari=" … "=vokari"
 };
-
-// "http://address:port/vokari=text=vokari", before encoding. Address and port are trimmed, the
-// text is not.
-QString buildMessageUrl(const QString &address, const QString &port, const QString &text);
-
-// The URL as it goes on the request line. Everything after the first '?' is the query; without a
-// '?', everything from the first '#' on is a fragment and is dropped. Characters up to U+0020, from
-// U+0080 on, and * < > # % " { } | \ ^ [ ] ` + become percent-escapes of their UTF-8 bytes with
-// upper-case hex digits; everything else (letters, digits, '=', '/', ':' …) stays as it is.
-// The query is escaped by the same rule, so the request line never carries raw spaces or bytes
-// above 127.
-QString encodeUrl(QStringView url);
 
 // The part of a request target before its first '?', percent-decoded and read as UTF-8. '+' stays
 // '+', and a '%' not followed by two hex digits stays as it is.

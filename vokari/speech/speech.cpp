@@ -44,6 +44,12 @@ void Speech::sayRoutine(const QString &text, const QString &logText)
         m_log.log(logText);
 }
 
+void Speech::sayUnheard(const QString &text)
+{
+    if (m_settings.saveEvents)
+        m_log.log(text);
+}
+
 void Speech::feedback(const QString &text)
 {
     if (m_settings.voiceFeedback)

@@ -40,6 +40,10 @@ public:
     // the user asked for that, else dropped (a time announcement is worthless once late).
     void speakOrBalloon(const QString &text);
 
+    // A text that the next utterance, already on its way, cuts off before it is heard: logged as
+    // the say routine would, but not handed to the voice.
+    void sayUnheard(const QString &text);
+
     // Cuts off what is being said, then says text.
     void interrupt(const QString &text);
     void interrupt(const QString &text, const QString &logText);

@@ -1,0 +1,121 @@
+// What the Korean pronunciation step costs next to synthesis: the step (SAPI text to the SSML the
+// engine gets, Korean respelled) against espeak-ng synthesising the same long paragraph.
+// Prints figures; asserts nothing.
+//   bench_pronunciation [ROUNDS]
+
+#include "linux/enginetext.h"
+#include "linux/espeakengine.h"
+#include "linux/sapitossml.h"
+#include "linux/speechchunk.h"
+#include "voiceprofile.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// Sentences of the kind Vokari says, with plenty for the rules to do.
+const QString Paragraph =
+    u"보카리가 알려드리는 오후 3시 정각입니다. 오늘 서울의 날씨는 맑고, 낮 최고 기온은 23도입니다. "
+    u"국립박물관에서는 신라 시대 유물 20점을 공개했습니다. 대통령은 협력을 강조했습니다. "
+    u"종로에서 2시간 동안 행사가 열렸고, 시민 5명이 축하 인사를 전했습니다. 넓은 광장에 꽃이 "
+    u"피었습니다. 읽지 않은 메시지가 3개 있습니다. 감사합니다. "_s;
+
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+class CountingSink final : public SynthesisSink
+{
+public:
+    bool deliver(quint64, const qint16 *, qsizetype frameCount) override
+    {
+        frames += frameCount;
+        return true;
+    }
+    bool deliverSilence(quint64, qsizetype frameCount) override
+    {
+        frames += frameCount;
+        return true;
+    }
+    void synthesised(quint64 id) override
+    {
+        std::lock_guard lock(mutex);
+        done = id;
+        finished.notify_all();
+    }
+    bool wantsMore() const override { return true; }
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    quint64 done = 0;
+    qsizetype frames = 0;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    QString text;
+    for (int i = 0; i < 5; ++i)
+        text += Paragraph;
+    const VoiceProfile profile;            // Korean, 175 words a minute
+
+    qsizetype ssmlSize = 0;            // printed, so neither call is optimised away
+    std::vector<double> markupOnly;
+    std::vector<double> withStep;
+    for (int i = 0; i < 200; ++i) {
+        auto start = Clock::now();
+        const QString plain = sapiToSsml(text);
+        markupOnly.push_back(ms(Clock::now() - start));
+        start = Clock::now();
+        const QString respelled = ssmlForEngine(text, profile);
+        withStep.push_back(ms(Clock::now() - start));
+        ssmlSize = std::max(plain.size(), respelled.size());
+    }
+    const double step = median(withStep) - median(markupOnly);
+
+    const auto engine = EspeakEngine::shared();
+    if (engine->sampleRate() <= 0) {
+        std::fprintf(stderr, "espeak-ng could not start\n");
+        return 1;
+    }
+    CountingSink sink;
+    std::vector<double> synthesis;
+    for (int i = 0; i < rounds; ++i) {
+        const auto start = Clock::now();
+        engine->submit(&sink, quint64(i + 1), profile, splitSsml(ssmlForEngine(text, profile)));
+        std::unique_lock lock(sink.mutex);
+        sink.finished.wait(lock, [&] { return sink.done == quint64(i + 1); });
+        synthesis.push_back(ms(Clock::now() - start));
+    }
+    engine->detach(&sink);
+    const double audioSeconds = double(sink.frames) / rounds / engine->sampleRate();
+
+    std::printf("paragraph: %lld characters (SSML %lld), %.1f s of speech\n", qlonglong(text.size()),
+                qlonglong(ssmlSize), audioSeconds);
+    std::printf("%-44s median %8.3f ms\n", "markup to SSML, without the step", median(markupOnly));
+    std::printf("%-44s median %8.3f ms\n", "markup to SSML, with the step", median(withStep));
+    std::printf("%-44s median %8.1f ms\n", "synthesis of the paragraph", median(synthesis));
+    std::printf("%-44s %8.2f %% of synthesis (goal < 5 %%)\n", "the pronunciation step costs",
+                100.0 * step / median(synthesis));
+    return 0;
+}

@@ -1,0 +1,97 @@
+#include "speechtools.h"
+
+#include "enginetext.h"
+#include "espeakengine.h"
+#include "koreanpronunciation.h"
+#include "speechchunk.h"
+#include "wavwriter.h"
+
+#include <QFile>
+
+#include <condition_variable>
+#include <mutex>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Takes the engine's audio as fast as it comes and writes it to the file.
+class WavSink final : public SynthesisSink
+{
+public:
+    explicit WavSink(WavWriter &file) : m_file(file) {}
+
+    bool deliver(quint64, const qint16 *frames, qsizetype frameCount) override
+    {
+        m_file.write(frames, frameCount);
+        return true;
+    }
+
+    bool deliverSilence(quint64, qsizetype frameCount) override
+    {
+        static const qint16 zeros[1024] = {};
+        for (qsizetype left = frameCount; left > 0; left -= 1024)
+            m_file.write(zeros, std::min<qsizetype>(left, 1024));
+        return true;
+    }
+
+    void synthesised(quint64 id) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_done = id;
+        m_changed.notify_all();
+    }
+
+    bool wantsMore() const override { return true; }
+
+    void waitFor(quint64 id)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_done >= id; });
+    }
+
+private:
+    WavWriter &m_file;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    quint64 m_done = 0;
+};
+
+} // namespace
+
+QString textForEngine(const QString &text, const VoiceProfile &profile)
+{
+    if (text.startsWith(u'<'))
+        return ssmlForEngine(text, profile);
+    return isKoreanVoice(profile) ? koreanPronunciation(text) : text;
+}
+
+bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const QString &path,
+                    QString *error)
+{
+    const auto engine = EspeakEngine::shared();
+    if (engine->sampleRate() <= 0) {
+        *error = u"espeak-ng could not start (is espeak-ng-data installed?)"_s;
+        return false;
+    }
+    if (QFile::exists(path) && !QFile::remove(path)) {
+        *error = u"cannot replace %1"_s.arg(path);
+        return false;
+    }
+    WavWriter file;
+    if (!file.open(path, AudioFormat{engine->sampleRate(), 1})) {
+        *error = u"cannot write %1"_s.arg(path);
+        return false;
+    }
+    WavSink sink(file);
+    quint64 id = 0;
+    for (const QString &text : texts) {
+        QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, profile));
+        if (!chunks.isEmpty())
+            engine->submit(&sink, ++id, profile, std::move(chunks));
+    }
+    sink.waitFor(id);
+    engine->detach(&sink);
+    file.close();
+    return true;
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "voiceprofile.h"
+
+#include <QString>
+#include <QStringList>
+
+// For tools that speak outside Vokari with Vokari's voice.
+
+// The text as the engine is asked to say it: plain text respelled as it is pronounced (where the
+// voice reads Korean), markup (a text starting with '<') as the SSML the engine reads.
+QString textForEngine(const QString &text, const VoiceProfile &profile);
+
+// Synthesises the texts one after the other, as Vokari's voice would speak them, into one WAV
+// file at path (replaced if it exists), as fast as the engine goes. False, with a reason in
+// *error, when the engine cannot start or the file cannot be written.
+bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const QString &path,
+                    QString *error);

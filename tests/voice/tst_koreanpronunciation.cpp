@@ -1,0 +1,203 @@
+#include "linux/koreanpronunciation.h"
+#include "linux/sapitossml.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// Each row gives a text and the respelling the engine is handed. Where that is not already the
+// dictionary's pronunciation, the row says which step the engine does itself.
+class TestKoreanPronunciation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rules_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("spoken");
+
+        // Nasalisation: a stop before ㄴ or ㅁ becomes the nasal of its place.
+        QTest::newRow("ㅂ before ㄴ: the formal ending") << u"입니다"_s << u"임니다"_s;
+        QTest::newRow("ㅂ before ㄴ inside a sentence") << u"감사합니다"_s << u"감사함니다"_s;
+        QTest::newRow("ㄱ before ㅁ") << u"국물"_s << u"궁물"_s;
+        QTest::newRow("ㄱ before ㄴ") << u"먹는"_s << u"멍는"_s;
+        QTest::newRow("ㅋ before ㅁ") << u"부엌문"_s << u"부엉문"_s;
+        QTest::newRow("ㅈ before ㄴ") << u"맞는"_s << u"만는"_s;
+        QTest::newRow("ㅆ before ㄴ") << u"있는"_s << u"인는"_s;
+        QTest::newRow("ㅊ before ㅁ") << u"꽃망울"_s << u"꼰망울"_s;
+        QTest::newRow("ㅍ before ㅁ") << u"앞마당"_s << u"암마당"_s;
+        QTest::newRow("ㄺ before ㄴ keeps ㄱ, then nasal") << u"읽는"_s << u"잉는"_s;
+        QTest::newRow("ㄼ of 밟 keeps ㅂ, then nasal") << u"밟는"_s << u"밤는"_s;
+        QTest::newRow("ㅄ before ㄴ") << u"없는"_s << u"엄는"_s;
+        QTest::newRow("ㄺ of a noun before ㅁ") << u"흙만"_s << u"흥만"_s;
+
+        // Liquidisation.
+        QTest::newRow("ㄴ before ㄹ") << u"신라"_s << u"실라"_s;
+        QTest::newRow("ㄴ before ㄹ, 난로") << u"난로"_s << u"날로"_s;
+        QTest::newRow("ㄴ before ㄹ, 대관령") << u"대관령"_s << u"대괄령"_s;
+        QTest::newRow("ㄹ before ㄴ") << u"칼날"_s << u"칼랄"_s;
+        QTest::newRow("ㄹ before ㄴ, 설날") << u"설날"_s << u"설랄"_s;
+        QTest::newRow("both in one word") << u"물난리"_s << u"물랄리"_s;
+        QTest::newRow("ㅀ before ㄴ") << u"앓는"_s << u"알른"_s;
+        QTest::newRow("ㅀ before ㄴ, 뚫는") << u"뚫는"_s << u"뚤른"_s;
+
+        // ㄹ after a final other than ㄴ or ㄹ is read ㄴ, and a stop before it becomes nasal.
+        QTest::newRow("ㄹ after ㅇ") << u"종로"_s << u"종노"_s;
+        QTest::newRow("ㄹ after ㅇ, 대통령") << u"대통령"_s << u"대통녕"_s;
+        QTest::newRow("ㄹ after ㅇ, 강릉") << u"강릉"_s << u"강능"_s;
+        QTest::newRow("ㄹ after ㅁ") << u"심리"_s << u"심니"_s;
+        QTest::newRow("ㄹ after ㅂ, then nasal") << u"협력"_s << u"혐녁"_s;
+        QTest::newRow("ㄹ after ㅂ, 법률") << u"법률"_s << u"범뉼"_s;
+        QTest::newRow("ㄹ after ㄱ, then nasal") << u"국립"_s << u"궁닙"_s;
+        QTest::newRow("ㄹ after ㄱ, 백로") << u"백로"_s << u"뱅노"_s;
+        QTest::newRow("ㄹ after ㄱ twice") << u"막론"_s << u"망논"_s;
+
+        // Aspiration with ㅎ, and ㅎ silent before a vowel.
+        QTest::newRow("ㅎ before ㄷ") << u"좋다"_s << u"조타"_s;
+        QTest::newRow("ㅎ before ㄱ") << u"놓고"_s << u"노코"_s;
+        QTest::newRow("ㄶ before ㄷ") << u"많다"_s << u"만타"_s;
+        QTest::newRow("ㅀ before ㄷ") << u"싫다"_s << u"실타"_s;
+        QTest::newRow("ㅀ before ㅈ") << u"닳지"_s << u"달치"_s;
+        QTest::newRow("ㅎ before ㅅ tenses it") << u"닿소"_s << u"다쏘"_s;
+        QTest::newRow("ㅎ before ㄴ") << u"놓는"_s << u"논는"_s;
+        QTest::newRow("ㄶ before ㄴ") << u"않는"_s << u"안는"_s;
+        QTest::newRow("ㄱ before ㅎ") << u"축하"_s << u"추카"_s;
+        QTest::newRow("ㄱ before ㅎ, 각하") << u"각하"_s << u"가카"_s;
+        QTest::newRow("ㅂ before ㅎ") << u"급행"_s << u"그팽"_s;
+        QTest::newRow("ㅂ before ㅎ, 좁히다") << u"좁히다"_s << u"조피다"_s;
+        QTest::newRow("ㄷ before ㅎ") << u"맏형"_s << u"마텽"_s;
+        QTest::newRow("ㅅ before ㅎ") << u"깨끗하다"_s << u"깨끄타다"_s;
+        QTest::newRow("ㄷ before 히 is palatal") << u"굳히다"_s << u"구치다"_s;
+        QTest::newRow("ㄺ before ㅎ keeps ㄹ") << u"밝히다"_s << u"발키다"_s;
+        QTest::newRow("ㄵ before ㅎ keeps ㄴ") << u"앉히다"_s << u"안치다"_s;
+        QTest::newRow("ㄼ before ㅎ keeps ㄹ") << u"넓히다"_s << u"널피다"_s;
+        QTest::newRow("ㅎ before a vowel falls silent") << u"좋아요"_s << u"조아요"_s;
+        QTest::newRow("ㅀ before a vowel: ㅎ silent, the engine links ㄹ [시러]") << u"싫어"_s << u"실어"_s;
+
+        // Double finals before a consonant, with the tensing the standard writes.
+        QTest::newRow("ㄼ keeps ㄹ, ㄷ tensed") << u"넓다"_s << u"널따"_s;
+        QTest::newRow("ㄼ keeps ㄹ, 짧다") << u"짧다"_s << u"짤따"_s;
+        QTest::newRow("ㄼ of 밟 keeps ㅂ") << u"밟다"_s << u"밥따"_s;
+        QTest::newRow("ㄼ of 넓죽 keeps ㅂ") << u"넓죽하다"_s << u"넙쭈카다"_s;
+        QTest::newRow("ㄼ of the noun 여덟: no tensing") << u"여덟도"_s << u"여덜도"_s;
+        QTest::newRow("ㄺ of a stem before ㄱ keeps ㄹ") << u"맑게"_s << u"말께"_s;
+        QTest::newRow("ㄺ of a stem before ㄱ, 읽고") << u"읽고"_s << u"일꼬"_s;
+        QTest::newRow("ㄺ before ㄷ keeps ㄱ") << u"읽다"_s << u"익따"_s;
+        QTest::newRow("ㄺ of a noun before ㄱ keeps ㄱ; the engine tenses [닥꼬기]")
+            << u"닭고기"_s << u"닥고기"_s;
+        QTest::newRow("ㄵ keeps ㄴ, ㄱ tensed") << u"앉고"_s << u"안꼬"_s;
+        QTest::newRow("ㄻ keeps ㅁ, ㄷ tensed") << u"젊다"_s << u"점따"_s;
+        QTest::newRow("ㄻ of the noun 삶: no tensing") << u"삶과"_s << u"삼과"_s;
+        QTest::newRow("ㄾ keeps ㄹ, ㄷ tensed") << u"핥다"_s << u"할따"_s;
+        QTest::newRow("ㅄ keeps ㅂ") << u"없다"_s << u"업따"_s;
+        QTest::newRow("ㅄ of a noun") << u"값도"_s << u"갑또"_s;
+        QTest::newRow("ㄳ keeps ㄱ") << u"넋도"_s << u"넉또"_s;
+        QTest::newRow("ㄿ keeps ㅂ") << u"읊다"_s << u"읍따"_s;
+        QTest::newRow("ㄼ at the end of a word") << u"여덟."_s << u"여덜."_s;
+        QTest::newRow("ㄺ at the end of a word, alone") << u"닭 한 마리"_s << u"닥 한 마리"_s;
+
+        // ㅢ after a consonant.
+        QTest::newRow("ㅢ after ㅎ is ㅣ") << u"희망"_s << u"히망"_s;
+        QTest::newRow("ㅢ after ㄴ is ㅣ, alone too") << u"무늬 띄어"_s << u"무니 띠어"_s;
+        QTest::newRow("의 without a consonant stays") << u"의사의"_s << u"의사의"_s;
+
+        // Words that break the rules.
+        QTest::newRow("ㄴ before 란 stays ㄴ") << u"의견란"_s << u"의견난"_s;
+        QTest::newRow("ㄴ before 량 stays ㄴ") << u"생산량"_s << u"생산냥"_s;
+        QTest::newRow("ㄴ before 력 stays ㄴ, 단 tensed") << u"결단력"_s << u"결딴녁"_s;
+        QTest::newRow("ㄴ before 료 stays ㄴ") << u"입원료"_s << u"이붠뇨"_s;
+        QTest::newRow("ㄴ before 론 stays ㄴ") << u"음운론과"_s << u"음운논과"_s;
+        QTest::newRow("ㄴ before 라 of a loanword joins ㄹ") << u"온라인"_s << u"올라인"_s;
+        QTest::newRow("ㄴ inserted at a joint") << u"색연필"_s << u"생년필"_s;
+        QTest::newRow("exception inside a longer word") << u"담요를"_s << u"담뇨를"_s;
+
+        // Left as they are: no rule applies, or the engine reads them right itself.
+        QTest::newRow("no finals") << u"보카리"_s << u"보카리"_s;
+        QTest::newRow("ㄹ before ㄹ") << u"알려드리는"_s << u"알려드리는"_s;
+        QTest::newRow("ㄴ before ㄴ, ㅎ after ㅇ") << u"안녕하세요"_s << u"안녕하세요"_s;
+        QTest::newRow("ㅎ after ㄴ stays") << u"전화"_s << u"전화"_s;
+        QTest::newRow("liaison: the engine [머거]") << u"먹어"_s << u"먹어"_s;
+        QTest::newRow("palatalisation: the engine [가치]") << u"같이"_s << u"같이"_s;
+        QTest::newRow("tensing after a stop: the engine [학꾜]") << u"학교"_s << u"학교"_s;
+        QTest::newRow("no rule across a space") << u"국 물"_s << u"국 물"_s;
+        QTest::newRow("no rule across other letters") << u"국A물"_s << u"국A물"_s;
+        QTest::newRow("sentence with punctuation")
+            << u"정각입니다. 국물이 좋다!"_s << u"정각임니다. 궁물이 조타!"_s;
+        QTest::newRow("mixed text with a version number")
+            << u"Vokari 3.0입니다"_s << u"Vokari 3.0임니다"_s;
+        QTest::newRow("compatibility letters are no syllables") << u"ㅂㄴ"_s << u"ㅂㄴ"_s;
+        QTest::newRow("empty") << QString() << QString();
+
+        // Native numbers before counters.
+        QTest::newRow("3개") << u"3개"_s << u"세 개"_s;
+        QTest::newRow("5명") << u"5명"_s << u"다섯 명"_s;
+        QTest::newRow("20 alone is 스무") << u"20살"_s << u"스무 살"_s;
+        QTest::newRow("25: tens and units") << u"25명의"_s << u"스물다섯 명의"_s;
+        QTest::newRow("99 is the last") << u"99마리"_s << u"아흔아홉 마리"_s;
+        QTest::newRow("100 stays Sino-Korean") << u"100개"_s << u"100개"_s;
+        QTest::newRow("시간 before 시") << u"2시간"_s << u"두 시간"_s;
+        QTest::newRow("hour with a particle") << u"3시에"_s << u"세 시에"_s;
+        QTest::newRow("hour and minutes") << u"오후 3시 5분입니다"_s << u"오후 세 시 5분임니다"_s;
+        QTest::newRow("noon") << u"오전 12시 정각입니다"_s << u"오전 열두 시 정각임니다"_s;
+        QTest::newRow("13시 is Sino-Korean") << u"13시"_s << u"13시"_s;
+        QTest::newRow("leading zero, space") << u"03 시"_s << u"세 시"_s;
+        QTest::newRow("duration") << u"1시간 10분"_s << u"한 시간 10분"_s;
+        QTest::newRow("ordinal 번째") << u"3번째"_s << u"세 번째"_s;
+        QTest::newRow("counter then space") << u"잔 2잔 주세요"_s << u"잔 두 잔 주세요"_s;
+        QTest::newRow("the 3 of 3시즌 is no hour") << u"3시즌"_s << u"3시즌"_s;
+        QTest::newRow("제3시장 is an ordinal") << u"제3시장"_s << u"제3시장"_s;
+        QTest::newRow("2시리즈 is no hour") << u"2시리즈"_s << u"2시리즈"_s;
+        QTest::newRow("3 시민 is no hour") << u"3 시민"_s << u"3 시민"_s;
+        QTest::newRow("개월 counts with Sino-Korean") << u"3개월"_s << u"3개월"_s;
+        QTest::newRow("달러 is no 달") << u"2달러"_s << u"2달러"_s;
+        QTest::newRow("dates, minutes, 번 stay")
+            << u"2024년 3월 5일 7분 3번"_s << u"2024년 3월 5일 7분 3번"_s;
+        QTest::newRow("decimals stay") << u"2.5시간"_s << u"2.5시간"_s;
+        QTest::newRow("part of a longer number") << u"1,005개"_s << u"1,005개"_s;
+        QTest::newRow("counted, then the rules") << u"3개입니다"_s << u"세 개임니다"_s;
+    }
+
+    void rules()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, spoken);
+        QCOMPARE(koreanPronunciation(text), spoken);
+    }
+
+    // The SSML the voice hands to the engine: only Korean text is respelled, never a tag.
+    void inSsml_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("koreanVoice");
+        QTest::addColumn<QString>("ssml");
+        QTest::newRow("markup keeps its tag") << u"<rate speed=\"-2\">입니다</rate>"_s << true
+                                              << u"<prosody rate=\"80%\">임니다</prosody>"_s;
+        QTest::newRow("sponsor signal")
+            << u"<silence msec=\"2000\"/>보카리가 알려드리는 3시 정각입니다."_s << true
+            << u"<break time=\"2000ms\"/>보카리가 알려드리는 세 시 정각임니다."_s;
+        QTest::newRow("spelt letters stay as written")
+            << u"<spell>입니다</spell> 입니다"_s << true
+            << u"<say-as interpret-as=\"characters\">입니다</say-as> 임니다"_s;
+        QTest::newRow("another language stays")
+            << u"<lang langid=\"409\">입니다</lang>입니다"_s << true
+            << u"<voice xml:lang=\"en-us\">입니다</voice>임니다"_s;
+        QTest::newRow("Korean inside another voice")
+            << u"<lang langid=\"412\">입니다</lang>입니다"_s << false
+            << u"<voice xml:lang=\"ko\">임니다</voice>입니다"_s;
+        QTest::newRow("plain text, escaped") << u"국물 & 3개 <b>"_s << true
+                                             << u"궁물 &amp; 세 개 &lt;b&gt;"_s;
+        QTest::newRow("another voice leaves plain text") << u"입니다 3개"_s << false << u"입니다 3개"_s;
+    }
+
+    void inSsml()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, koreanVoice);
+        QFETCH(QString, ssml);
+        QCOMPARE(koreanPronunciationInSsml(sapiToSsml(text), koreanVoice), ssml);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKoreanPronunciation)
+#include "tst_koreanpronunciation.moc"

@@ -1,0 +1,24 @@
+#include "appchannel.h"
+#include "httpclient.h"
+#include "messageboxdialogs.h"
+#include "muMessageTest.h"
+#include "trace.h"
+
+#include <QApplication>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    // Not the display name: Qt would append that to the window's own caption.
+    QApplication::setApplicationName(u"Vokari Workshop V2"_s);
+
+    // VOKARI_ANSWER and VOKARI_TRACE work here as in Vokari, so scripts can drive the workshop too.
+    Trace trace = Trace::fromEnvironment();
+    const std::unique_ptr<HttpClient> http = createHttpClient();
+    const std::unique_ptr<Dialogs> dialogs = createDialogs(trace);
+    TfrmVokariMsgTest window(*http, *dialogs, AppChannel::serverName());
+    window.show();
+    return app.exec();
+}
