@@ -7,6 +7,19 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Vokari starts the viewer from its program folder. An installed system keeps only a link to the
+// viewer there, so the folder it was started from holds the log, not the folder the link leads to.
+QString startFolder(const QString &startedAs)
+{
+    if (!qEnvironmentVariableIsEmpty("VOKARI_APPDIR") || !startedAs.contains(u'/'))
+        return programFolder();
+    return QFileInfo(startedAs).absolutePath();
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -16,8 +29,9 @@ int main(int argc, char *argv[])
 
     // Vokari passes the log's full path as the only parameter, without quotes; started from a
     // command line, a path with spaces may arrive in pieces, which are put back together.
-    const QStringList arguments = QApplication::arguments().mid(1);
-    const QString path = arguments.isEmpty() ? programFolder() + u"/events.lst"_s : arguments.join(u' ');
+    const QStringList arguments = QApplication::arguments();
+    const QString path = arguments.size() < 2 ? startFolder(arguments.value(0)) + u"/events.lst"_s
+                                              : arguments.mid(1).join(u' ');
 
     EventsWindow window(QFileInfo(path).absoluteFilePath());
     window.resize(820, 540);

@@ -29,6 +29,10 @@ public:
     virtual bool write(const qint16 *frames, qsizetype frameCount) = 0;
     virtual void flush() = 0;   // drop what is queued: silence now; ends the track
     virtual void drain() = 0;   // block until everything written has been heard; ends the track
+
+    // True while the stream has no device and plays on without sound, at real-time pace (no sound
+    // server answered; it keeps trying). A stream asked to be silent (the null output) is not.
+    virtual bool withoutSound() const { return false; }
 };
 
 class AudioOutput

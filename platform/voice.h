@@ -23,6 +23,10 @@ public:
     // Texts spoken from now on use this profile instead of the user's stored choice (a preview of
     // a choice not saved yet); nullopt goes back to the stored choice.
     virtual void setProfileOverride(const std::optional<VoiceProfile> &profile) = 0;
+
+    // True while the voice has no sound device to play on and speaks without sound (no sound
+    // server answered; it keeps trying in the background). Not when silence was asked for.
+    virtual bool withoutSound() const { return false; }
 };
 
 // name: "main" or the dialog's name; it appears in the trace and in WAV file names.

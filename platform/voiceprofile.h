@@ -24,5 +24,9 @@ struct VoiceInfo
 VoiceProfile loadVoiceProfile();
 bool saveVoiceProfile(const VoiceProfile &profile);
 
+// Counts the saves of this process, so a voice may keep the profile it read and read it again
+// only after the user changed it, instead of reading the file for every utterance.
+quint64 voiceProfileGeneration();
+
 // The voices the engine offers.
 QList<VoiceInfo> availableVoices();

@@ -14,7 +14,9 @@ packages=(
   fonts-noto-cjk pulseaudio pulseaudio-utils alsa-utils libasound2-plugins dbus
   # tests, screenshots and benchmarks
   xvfb xauth matchbox-window-manager tint2 x11-apps imagemagick xdotool xclip
-  sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl
+  sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl strace
+  # the Debian package (cpack -G DEB, dpkg-shlibdeps) and the validators of what it installs
+  dpkg-dev file desktop-file-utils appstream groff-base
 )
 
 SUDO=""

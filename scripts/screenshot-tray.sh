@@ -63,7 +63,7 @@ open_menu() {
   menu_shown || { echo "the tray menu did not open" >&2; exit 1; }
 }
 
-shot icon
+shot icon   # with the status balloon of the start-up beside it
 open_menu; shot menu
 # From no selection Up picks the last entry; every entry below "기타 기능" is enabled, so counting
 # from the bottom is exact.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QTimeZone>
 
 // Logic asks this for "now" so tests can set the time; timers only wake the logic.
 class Clock
@@ -10,8 +11,21 @@ public:
     virtual QDateTime now() const = 0;
 };
 
+// The local time. The system's time zone is read once, when the clock is made: asking for local
+// time the usual way checks the zone file on every reading, and the clock is read for every
+// trace line and event log entry. A zone changed while Vokari runs counts from its next start.
 class SystemClock final : public Clock
 {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    SystemClock()
+        : m_zone(QTimeZone::systemTimeZone())
+    {
+    }
+    QDateTime now() const override
+    {
+        return m_zone.isValid() ? QDateTime::currentDateTimeUtc().toTimeZone(m_zone) : QDateTime::currentDateTime();
+    }
+
+private:
+    QTimeZone m_zone;
 };

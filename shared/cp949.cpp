@@ -105,8 +105,10 @@ DecodeTable buildDecodeTable()
         QByteArray wide;
         const int error = converter.convert(in, inLeft, wide);
         converter.reset();
-        if (error != 0 || inLeft != 0 || wide.size() != 2)
+        if (error != 0)
             return error;
+        if (inLeft != 0 || wide.size() != 2)
+            return EILSEQ;   // not one character of the basic plane: no use to the table
         unit = qFromLittleEndian<char16_t>(wide.constData());
         return 0;
     };
@@ -130,6 +132,15 @@ DecodeTable buildDecodeTable()
     return table;
 }
 
+// One encoder per thread, made at first use: opening one costs more than most conversions (every
+// event log entry goes through here), and a converter is not thread-safe.
+Converter &encoder()
+{
+    thread_local Converter converter("CP949", "UTF-32LE");
+    converter.reset();
+    return converter;
+}
+
 } // namespace
 
 QByteArray toCp949(QStringView text)
@@ -137,7 +148,7 @@ QByteArray toCp949(QStringView text)
     QByteArray out;
     if (text.isEmpty())
         return out;
-    Converter converter("CP949", "UTF-32LE");
+    Converter &converter = encoder();
     std::vector<char32_t> units = toUtf32Le(text);
     if (!converter.isValid())
         return QByteArray(qsizetype(units.size()), '?');

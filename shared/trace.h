@@ -1,25 +1,32 @@
 #pragma once
 
-#include <QFile>
 #include <QJsonObject>
 #include <QJsonValue>
-
-#include <functional>
 #include <QMutex>
 #include <QString>
+
+#include <functional>
+#include <memory>
+
+class QFile;
+class SystemClock;
 
 // The trace: one JSON object per line for every action someone outside the program can observe
 // (speech, balloons, messages, shell calls, power, volume, sounds, clipboard, server, menu).
 // Tests and tools read it; it is off unless VOKARI_TRACE names a file. Thread-safe, because
 // audio threads report "audio" events while the GUI thread reports the rest.
+// Off, a write costs nothing; on, a stat and a write() per line: the file is opened at the first
+// line and kept open in append mode (so several processes, two Vokari instances in a test, still
+// share it line by line), and opened again when it was deleted.
 class Trace
 {
 public:
-    Trace() = default;                        // disabled: every write is dropped
+    Trace();                                  // disabled: every write is dropped
     explicit Trace(const QString &path);      // appends to path; empty path disables
     static Trace fromEnvironment();           // VOKARI_TRACE
 
     Trace(Trace &&other) noexcept;
+    ~Trace();
     Trace &operator=(Trace &&) = delete;
     Trace(const Trace &) = delete;
 
@@ -37,4 +44,6 @@ private:
     bool m_enabled = false;
     QMutex m_mutex;
     Listener m_listener;
+    std::unique_ptr<QFile> m_file;   // open while writing works
+    std::unique_ptr<SystemClock> m_clock;
 };

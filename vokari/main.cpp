@@ -1,4 +1,6 @@
 #include "application.h"
+#include "appdir.h"
+#include "commandline.h"
 #include "messageboxdialogs.h"
 #include "singleinstance.h"
 #include "systeminfo.h"
@@ -12,6 +14,10 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    if (const auto code = answerHelpOrVersion(argc, argv, u"vokari"_s,
+                                              u"Speaking assistant in the system tray; its settings open from the tray menu."_s))
+        return *code;
+
     // Without a desktop, or when the desktop cannot be reached, Vokari still serves as a speaking
     // message server: Qt tries the platforms in order and ends on the offscreen one.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -28,9 +34,11 @@ int main(int argc, char *argv[])
     const bool headless = QGuiApplication::platformName() == u"offscreen";
     Q_INIT_RESOURCE(vokari);   // the icons live in a static library, which the linker would drop
     QApplication::setApplicationName(u"Vokari"_s);
-    QApplication::setApplicationDisplayName(u"Vokari"_s);
+    // No display name: Qt would append it to every window title ("Vokari V2.0.0.1 — Vokari").
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(QIcon(u":/icons/vokari.png"_s));
+    // Wayland matches the window to its menu entry by this name.
+    QGuiApplication::setDesktopFileName(u"vokari"_s);
 
     Trace trace = Trace::fromEnvironment();
 
@@ -39,6 +47,11 @@ int main(int argc, char *argv[])
         createDialogs(trace)->message(u"Vokari is already running!"_s, u"OK"_s, Dialogs::Icon::Information);
         return 0;
     }
+
+    // An installed Vokari keeps its record, lists and sounds in the user's data folder; the first
+    // start fills it from the shipped data. A folder that cannot be made shows up later, as the
+    // record or a list that cannot be saved.
+    provisionProgramFolder();
 
     quitOnTerminationSignals(&app);
     Application vokari(trace, headless);

@@ -1,4 +1,5 @@
 #include "appchannel.h"
+#include "commandline.h"
 #include "httpclient.h"
 #include "messageboxdialogs.h"
 #include "muMessageTest.h"
@@ -10,7 +11,11 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    if (const auto code = answerHelpOrVersion(argc, argv, u"vokari-workshop"_s,
+                                              u"Sends test messages to a running Vokari on its three channels."_s))
+        return *code;
     QApplication app(argc, argv);
+    QGuiApplication::setDesktopFileName(u"vokari-workshop"_s);
     // Not the display name: Qt would append that to the window's own caption.
     QApplication::setApplicationName(u"Vokari Workshop V2"_s);
 

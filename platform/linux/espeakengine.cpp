@@ -37,6 +37,16 @@ constexpr int CallbackMilliseconds = 20;
 
 } // namespace
 
+// espeak-ng 1.51 opens a sound device of its own through libpcaudio when it starts, whatever output
+// mode it is given, although it only hands us samples: a sound server that accepts but never
+// answers then holds the program for 30 s per try, and a working one gets a stray connection.
+// This definition takes the place of libpcaudio's in the whole program (the executable's symbols
+// come first), so espeak-ng starts with no device; it never uses one in synchronous mode.
+extern "C" struct audio_object *create_audio_device_object(const char *, const char *, const char *)
+{
+    return nullptr;
+}
+
 std::shared_ptr<EspeakEngine> EspeakEngine::shared()
 {
     // espeak-ng itself is process-wide; this is the one place that knows whether it is running.
@@ -55,6 +65,9 @@ EspeakEngine::EspeakEngine()
 {
     // Initialised once per process and never terminated: espeak-ng 1.51 hangs in espeak_Terminate
     // after a second espeak_Initialize, and the operating system frees it at exit anyway.
+    // Synchronous retrieval: espeak_Synth returns the samples through the callback on this
+    // engine's thread and plays nothing itself (the asynchronous retrieval mode would call back
+    // from a thread of espeak's own, where a cancel could not reach it).
     static const int sampleRate = [] {
         const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, CallbackMilliseconds, nullptr,
                                            espeakINITIALIZE_DONT_EXIT);

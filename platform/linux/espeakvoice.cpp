@@ -45,7 +45,7 @@ EspeakVoice::~EspeakVoice()
 void EspeakVoice::speak(const QString &text)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
-    const VoiceProfile profile = m_profileOverride ? *m_profileOverride : loadVoiceProfile();
+    const VoiceProfile profile = m_profileOverride ? *m_profileOverride : storedProfile();
     QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, profile));
     quint64 id = 0;
     {
@@ -58,6 +58,16 @@ void EspeakVoice::speak(const QString &text)
         m_wake.notify_all();              // nothing to say: done as soon as the player sees it
     else
         m_engine->submit(this, id, profile, std::move(chunks));
+}
+
+VoiceProfile EspeakVoice::storedProfile()
+{
+    const quint64 generation = voiceProfileGeneration();
+    if (!m_storedProfile || generation != m_storedGeneration) {
+        m_storedProfile = loadVoiceProfile();
+        m_storedGeneration = generation;
+    }
+    return *m_storedProfile;
 }
 
 void EspeakVoice::setProfileOverride(const std::optional<VoiceProfile> &profile)
@@ -147,9 +157,17 @@ void EspeakVoice::traceAudio(const char16_t *state)
     m_trace.write(u"audio"_s, {{u"voice"_s, m_name}, {u"state"_s, QString::fromUtf16(state)}});
 }
 
+void EspeakVoice::noteOutput(const AudioStream &stream)
+{
+    const bool without = stream.withoutSound();
+    if (m_withoutSound.exchange(without) != without)
+        m_trace.write(u"output"_s, {{u"voice"_s, m_name}, {u"state"_s, without ? u"null"_s : u"device"_s}});
+}
+
 void EspeakVoice::play()
 {
     const std::unique_ptr<AudioStream> stream = m_output->openStream(m_name, AudioFormat{m_sampleRate, 1});
+    noteOutput(*stream);
     const qsizetype pieceFrames = qsizetype(m_sampleRate) * PieceMilliseconds / 1000;
     const std::vector<qint16> silence(size_t(pieceFrames), 0);
     std::vector<qint16> buffer(static_cast<size_t>(pieceFrames));
@@ -168,6 +186,7 @@ void EspeakVoice::play()
             m_flushPending = false;
             lock.unlock();
             stream->flush();
+            noteOutput(*stream);
             if (playing)
                 traceAudio(u"end");
             playing = false;
@@ -214,6 +233,7 @@ void EspeakVoice::play()
         lock.unlock();
         if (playing) {
             stream->drain();
+            noteOutput(*stream);
             traceAudio(u"end");
             playing = false;
         }

@@ -28,6 +28,7 @@ public:
     void purge() override;
     RunState runState() const override;
     void setProfileOverride(const std::optional<VoiceProfile> &profile) override;
+    bool withoutSound() const override { return m_withoutSound; }
 
 private:
     struct Piece
@@ -52,6 +53,8 @@ private:
     void queued(qsizetype frames);    // with m_mutex held; frames may be negative
     void play();
     void traceAudio(const char16_t *state);
+    void noteOutput(const AudioStream &stream);
+    VoiceProfile storedProfile();
 
     const QString m_name;
     Trace &m_trace;
@@ -59,6 +62,8 @@ private:
     const std::unique_ptr<AudioOutput> m_output;
     const int m_sampleRate;
     std::optional<VoiceProfile> m_profileOverride;   // GUI thread only
+    std::optional<VoiceProfile> m_storedProfile;     // GUI thread only: read once, again after a save
+    quint64 m_storedGeneration = 0;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
@@ -70,5 +75,6 @@ private:
 
     std::atomic<bool> m_speaking{false};
     std::atomic<bool> m_wantsMore{true};
+    std::atomic<bool> m_withoutSound{false};
     std::thread m_player;
 };

@@ -8,6 +8,10 @@
 #include <pulse/simple.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -15,6 +19,66 @@ namespace {
 constexpr pa_usec_t TargetLength = 60 * 1000;
 constexpr pa_usec_t StartThreshold = 20 * 1000;
 constexpr auto RetryAfter = std::chrono::seconds(5);
+constexpr auto ConnectPatience = std::chrono::seconds(2);
+
+// One pa_simple_new on a thread of its own, since it cannot be given a time-out. Whoever gives up
+// waiting leaves it behind; a connection that comes too late for an owner that is gone is closed.
+class ConnectAttempt
+{
+public:
+    static std::shared_ptr<ConnectAttempt> start(const QByteArray &application, const QByteArray &name,
+                                                 const pa_sample_spec &format, const pa_buffer_attr &attributes)
+    {
+        auto attempt = std::make_shared<ConnectAttempt>();
+        std::thread([attempt, application, name, format, attributes] {
+            int error = 0;
+            pa_simple *stream = pa_simple_new(nullptr, application.constData(), PA_STREAM_PLAYBACK, nullptr,
+                                              name.constData(), &format, nullptr, &attributes, &error);
+            std::lock_guard lock(attempt->m_mutex);
+            attempt->m_done = true;
+            attempt->m_error = error;
+            if (attempt->m_abandoned) {
+                if (stream)
+                    pa_simple_free(stream);
+            } else {
+                attempt->m_stream = stream;
+            }
+            attempt->m_finished.notify_all();
+        }).detach();
+        return attempt;
+    }
+
+    // Waits up to patience; true when the attempt has ended (with or without a stream).
+    bool wait(std::chrono::milliseconds patience)
+    {
+        std::unique_lock lock(m_mutex);
+        return m_finished.wait_for(lock, patience, [&] { return m_done; });
+    }
+
+    // The stream once done (nullptr when it failed); ownership passes to the caller.
+    pa_simple *take(int &error)
+    {
+        std::lock_guard lock(m_mutex);
+        error = m_error;
+        return std::exchange(m_stream, nullptr);
+    }
+
+    void abandon()
+    {
+        std::lock_guard lock(m_mutex);
+        m_abandoned = true;
+        if (m_stream)
+            pa_simple_free(std::exchange(m_stream, nullptr));
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    bool m_done = false;
+    bool m_abandoned = false;
+    int m_error = 0;
+    pa_simple *m_stream = nullptr;
+};
 
 class PulseStream final : public AudioStream
 {
@@ -25,14 +89,18 @@ public:
         , m_format(format)
         , m_fallback(format)
     {
-        connectToServer();
+        connectToServer(ConnectPatience);
     }
 
     ~PulseStream() override
     {
+        if (m_attempt)
+            m_attempt->abandon();
         if (m_stream)
             pa_simple_free(m_stream);
     }
+
+    bool withoutSound() const override { return !m_stream; }
 
     bool write(const qint16 *frames, qsizetype frameCount) override
     {
@@ -68,7 +136,9 @@ public:
     }
 
 private:
-    void connectToServer()
+    // Starts an attempt and waits for it at most `patience`; one that takes longer goes on in the
+    // background and is looked at again by takeUpConnection().
+    void connectToServer(std::chrono::milliseconds patience)
     {
         m_lastAttempt = std::chrono::steady_clock::now();
         pa_sample_spec sampleFormat{};
@@ -81,9 +151,22 @@ private:
         attributes.prebuf = uint32_t(pa_usec_to_bytes(StartThreshold, &sampleFormat));
         attributes.minreq = uint32_t(-1);
         attributes.fragsize = uint32_t(-1);
+        m_attempt = ConnectAttempt::start(m_applicationName, m_name, sampleFormat, attributes);
+        if (m_attempt->wait(patience))
+            takeUpConnection();
+        else if (!m_warned) {
+            qInfo("The sound server does not answer %s: playing without sound meanwhile", m_name.constData());
+            m_warned = true;
+        }
+    }
+
+    void takeUpConnection()
+    {
+        if (!m_attempt || !m_attempt->wait(std::chrono::milliseconds(0)))
+            return;
         int error = 0;
-        m_stream = pa_simple_new(nullptr, m_applicationName.constData(), PA_STREAM_PLAYBACK, nullptr,
-                                 m_name.constData(), &sampleFormat, nullptr, &attributes, &error);
+        m_stream = m_attempt->take(error);
+        m_attempt.reset();
         if (!m_stream && !m_warned) {
             qInfo("No sound server for %s (%s): playing without sound", m_name.constData(), pa_strerror(error));
             m_warned = true;
@@ -100,8 +183,11 @@ private:
     void endTrack()
     {
         m_inTrack = false;
-        if (!m_stream && std::chrono::steady_clock::now() - m_lastAttempt >= RetryAfter)
-            connectToServer();
+        if (m_stream)
+            return;
+        takeUpConnection();
+        if (!m_stream && !m_attempt && std::chrono::steady_clock::now() - m_lastAttempt >= RetryAfter)
+            connectToServer(std::chrono::milliseconds(0));   // in the background: no track waits for it
     }
 
     QByteArray m_applicationName;
@@ -112,6 +198,7 @@ private:
     bool m_inTrack = false;
     bool m_warned = false;
     std::chrono::steady_clock::time_point m_lastAttempt;
+    std::shared_ptr<ConnectAttempt> m_attempt;   // a connection still being made
 };
 
 } // namespace

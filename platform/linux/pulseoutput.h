@@ -3,9 +3,10 @@
 #include "audiooutput.h"
 
 // Streams on the PulseAudio server (PipeWire's pulse service too), through the simple API: each
-// stream is its own connection, used by its owner's thread only. A stream whose server does not
-// answer, or goes away, plays on without sound at real-time pace and tries the server again at its
-// next track.
+// stream is its own connection, used by its owner's thread only. Connecting waits at most about
+// two seconds: a server that accepts but never answers would hold the simple API for 30 s. A
+// stream without a server, or whose server went away, plays on without sound at real-time pace
+// while a connection is tried again in the background; it is taken up at a track's end.
 class PulseOutput final : public AudioOutput
 {
 public:

@@ -4,6 +4,7 @@
 #include "curlhttpclient.h"
 #include "desktopshell.h"
 #include "logindpower.h"
+#include "patientwavevolume.h"
 #include "tracedservices.h"
 
 #include <QByteArray>
@@ -25,7 +26,11 @@ SystemServices createSystemServices(Trace &trace)
     SystemServices services;
     services.shell = std::make_unique<TracedShell>(dryRun ? nullptr : std::make_unique<DesktopShell>(), trace);
     services.http = std::make_unique<CurlHttpClient>();
-    services.volume = std::make_unique<TracedWaveVolume>(std::make_unique<AlsaWaveVolume>(), trace, dryRun);
+    // The mixer of a sound server that does not answer must not hold start-up: a second and a
+    // half, then the volume counts as not controllable.
+    services.volume = std::make_unique<TracedWaveVolume>(
+        std::make_unique<PatientWaveVolume>(std::make_unique<AlsaWaveVolume>(), std::chrono::milliseconds(1500)),
+        trace, dryRun);
     services.power = std::make_unique<TracedPower>(dryRun ? nullptr : std::make_unique<LogindPower>(), trace);
     return services;
 }

@@ -3,12 +3,22 @@
 target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/alsawavevolume.h ${CMAKE_CURRENT_LIST_DIR}/alsawavevolume.cpp
     ${CMAKE_CURRENT_LIST_DIR}/appdir.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/autostart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/curlhttpclient.h ${CMAKE_CURRENT_LIST_DIR}/curlhttpclient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktopshell.h ${CMAKE_CURRENT_LIST_DIR}/desktopshell.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../filewriting.h ${CMAKE_CURRENT_LIST_DIR}/filewriting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logindpower.h ${CMAKE_CURRENT_LIST_DIR}/logindpower.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/patientwavevolume.h ${CMAKE_CURRENT_LIST_DIR}/patientwavevolume.cpp
     ${CMAKE_CURRENT_LIST_DIR}/services.cpp
     ${CMAKE_CURRENT_LIST_DIR}/systeminfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminationsignals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tracedservices.h ${CMAKE_CURRENT_LIST_DIR}/tracedservices.cpp
 )
 target_link_libraries(vokari_platform PRIVATE PkgConfig::CURL PkgConfig::ALSA Qt6::DBus Qt6::Gui)
+
+# An installed program finds its shared data from its own folder, so the whole prefix can move.
+include(GNUInstallDirs)
+file(RELATIVE_PATH VOKARI_BIN_TO_DATA "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_DATADIR}")
+file(RELATIVE_PATH VOKARI_BIN_TO_LIBEXEC "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INSTALL_FULL_LIBEXECDIR}")
+set_property(SOURCE ${CMAKE_CURRENT_LIST_DIR}/appdir.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+    "VOKARI_BIN_TO_DATA=\"${VOKARI_BIN_TO_DATA}\"" "VOKARI_BIN_TO_LIBEXEC=\"${VOKARI_BIN_TO_LIBEXEC}\"")

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <atomic>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -12,6 +14,8 @@ namespace {
 // espeak-ng's own limits for words per minute.
 constexpr int SlowestRate = 80;
 constexpr int FastestRate = 450;
+
+std::atomic<quint64> savedProfiles{0};
 
 QString profilePath()
 {
@@ -41,7 +45,13 @@ bool saveVoiceProfile(const VoiceProfile &profile)
     ini.setValue(u"voice"_s, profile.voice);
     ini.setValue(u"rate"_s, profile.rate);
     ini.sync();
+    ++savedProfiles;
     return ini.status() == QSettings::NoError;
+}
+
+quint64 voiceProfileGeneration()
+{
+    return savedProfiles.load();
 }
 
 QList<VoiceInfo> availableVoices()

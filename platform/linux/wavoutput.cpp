@@ -35,6 +35,8 @@ public:
         m_file.close();
     }
 
+    bool withoutSound() const override { return m_device->withoutSound(); }
+
     void drain() override
     {
         m_device->drain();

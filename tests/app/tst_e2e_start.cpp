@@ -53,11 +53,30 @@ std::optional<QString> xdotool(const QStringList &args)
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-// The X windows of the process pid that are mapped: the tray icon once embedded, then its menus.
+// The X windows of the process pid that are mapped: the tray icon once embedded, its balloon and
+// its menus.
 QStringList visibleWindows(qint64 pid)
 {
     const QString out = xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}).value_or(QString());
     return out.isEmpty() ? QStringList() : out.split(u'\n');
+}
+
+int windowHeight(const QString &window)
+{
+    const QString out = xdotool({u"getwindowgeometry"_s, window}).value_or(QString());
+    const qsizetype at = out.lastIndexOf(u'x');
+    return at < 0 ? 0 : out.sliced(at + 1).toInt();
+}
+
+// Of the process's visible windows, those whose height is in [low, high]: the icon is small, the
+// balloon a few lines, the menu taller than both.
+QStringList visibleWindows(qint64 pid, int low, int high)
+{
+    QStringList result;
+    for (const QString &w : visibleWindows(pid))
+        if (const int h = windowHeight(w); h >= low && h <= high)
+            result.append(w);
+    return result;
 }
 
 } // namespace
@@ -217,12 +236,13 @@ void TestE2eStart::trayFlipIsSavedAtOnce()
     QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
     QVERIFY(!decodeSettings(readFile(vokari.appFile(u"vokari.ini"_s))).timeAnnouncement);
 
-    // The icon counts as shown once the tray host has embedded and mapped it.
+    // The icon counts as shown once the tray host has embedded and mapped it; the status balloon
+    // of the start-up shows beside it.
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows(vokari.pid())).size() == 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows(vokari.pid(), 1, 64)).size() == 1, 10000);
     const QString icon = windows.first();
     QVERIFY(xdotool({u"mousemove"_s, u"--window"_s, icon, u"5"_s, u"5"_s, u"click"_s, u"1"_s}));
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows(vokari.pid()).size() == 2, 5000);   // the menu
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows(vokari.pid(), 150, 10000).size() == 1, 5000);   // the menu
 
     // The first entry, "시간 알림", chosen with the keyboard.
     QVERIFY(xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"Down"_s, u"Return"_s}));

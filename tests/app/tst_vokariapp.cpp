@@ -11,6 +11,8 @@
 #include "fakewavevolume.h"
 #include "services.h"
 #include "settingsfile.h"
+#include "smallfilesystem.h"
+#include "speech.h"
 #include "tempappdir.h"
 #include "trace.h"
 #include "tracereader.h"
@@ -18,6 +20,7 @@
 #include "traymenumodel.h"
 #include "vokariapp.h"
 
+#include <QDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -157,6 +160,59 @@ private slots:
         QVERIFY(stored(dir).timeAnnouncement);
         QVERIFY(run.menu.entry(u"pmTimeOnOff"_s).checked);
         QCOMPARE(run.notifier.balloons().size(), 1);
+    }
+
+    void failedTraySaveSaysSoOnceAndKeepsTheRecord()
+    {
+        TempAppDir dir;
+        Run run(dir);
+        run.app->FormCreate();
+        const QByteArray before = dir.read(u"vokari.ini"_s);
+        run.reader.clear();
+        {
+            FileSizeLimit diskFull(1000);   // the record no longer fits; the trace still does
+            run.menu.trigger(u"pmTimeOnOff"_s);
+        }
+        const QStringList messages = run.reader.texts(u"message"_s);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(u"환경설정을 저장하지 못했습니다."_s), qPrintable(messages.first()));
+        QCOMPARE(dir.read(u"vokari.ini"_s), before);
+        QVERIFY(!run.menu.entry(u"pmTimeOnOff"_s).checked);
+    }
+
+    void lostLogEntriesAndAMissingSoundServerAreSaidOnce()
+    {
+        TempAppDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(u"events.lst"_s));   // the log cannot be written
+        Run run(dir);
+        run.app->FormCreate();
+        run.app->settings().saveEvents = true;
+        run.notifier.clear();
+        run.app->speech().sayRoutine(u"하나"_s);
+        run.app->speech().sayRoutine(u"둘"_s);
+        run.voice.noSoundServer = true;
+        run.app->speech().TimerStatusTimer();
+        run.app->speech().TimerStatusTimer();
+        run.app->showStatusBalloon();
+
+        const QStringList balloons = run.notifier.log();
+        QCOMPARE(balloons.size(), 3);
+        QVERIFY2(balloons[0].contains(u"음성 이벤트를 목록에 저장할 수 없습니다."_s), qPrintable(balloons[0]));
+        QVERIFY2(balloons[1].endsWith(u"소리 서버가 응답하지 않아 소리 없이 말합니다. 연결은 계속 시도합니다. (10000 ms)"_s),
+                 qPrintable(balloons[1]));
+        QVERIFY2(!balloons[2].contains(u"소리 서버"_s), qPrintable(balloons[2]));
+        QCOMPARE(run.voice.spoken(), (QStringList{u" "_s, u"하나"_s, u"둘"_s}));
+    }
+
+    void homepageEntryOpensTheBundledHelp()
+    {
+        TempAppDir dir;
+        Run run(dir);
+        run.app->FormCreate();
+        run.app->settings().homepageURL = u"https://user.example/"_s;   // the voice command's page
+        run.menu.trigger(u"pmHomepage"_s);
+        auto &shell = static_cast<FakeShell &>(*run.services.shell);
+        QCOMPARE(shell.opened(), QStringList{QUrl::fromLocalFile(dir.file(u"help/index.html"_s)).toString()});
     }
 
     void disableAllSwitchesOffSavesAndSaysSo()

@@ -2,6 +2,7 @@
 
 #include "dialogs.h"
 #include "settingsrecord.h"
+#include "smallfilesystem.h"
 #include "tempappdir.h"
 #include "trace.h"
 #include "tracereader.h"
@@ -153,7 +154,8 @@ private slots:
     void loadThenSaveKeepsTheFileByteForByte()
     {
         Fixture f;
-        const QByteArray original = randomRecord(42);
+        // Random bytes but for the booleans, which a save always writes as -1 or 0.
+        const QByteArray original = encodeSettings(decodeSettings(randomRecord(42)), randomRecord(42));
         f.appDir.write(IniName, original);
         SettingsFile file(f.appDir.path(), f.dialogs);
         TSettings settings = file.load();
@@ -231,6 +233,55 @@ private slots:
         if (f.appDir.exists(IniName))
             QCOMPARE(f.appDir.read(IniName), old);
         QVERIFY(f.trace.all().isEmpty());   // the caller shows the error
+    }
+
+    // The disk fills up under the save: the write, not the opening, fails. The old record must
+    // survive whole, and no temporary file may be left to take the last of the room.
+    void saveOnAFullDiskKeepsTheOldRecord_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file system full") << u"full"_s;
+        QTest::newRow("file cut off mid-record") << u"limit"_s;
+    }
+
+    void saveOnAFullDiskKeepsTheOldRecord()
+    {
+        QFETCH(QString, kind);
+        TraceReader trace;
+        Trace traceWriter(trace.path());
+        AnsweringDialogs dialogs(traceWriter, true);
+        SmallFileSystem disk;
+        TempAppDir fallback;
+        const bool full = kind == u"full"_s;
+        if (full && !disk.isValid())
+            QSKIP(qPrintable(disk.why()));
+        const QString appDir = full ? disk.path() : fallback.path();
+        const QString ini = appDir + u'/' + IniName;
+        const QByteArray old = encodeSettings(customSettings());
+        {
+            QFile file(ini);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(old), old.size());
+        }
+
+        SettingsFile file(appDir, dialogs);
+        QVERIFY(file.load() == customSettings());
+        bool saved = true;
+        if (full) {
+            disk.fill();
+            saved = file.save(TSettings());
+        } else {
+            FileSizeLimit limit(SettingsRecordSize / 2);
+            saved = file.save(TSettings());
+        }
+
+        QVERIFY(!saved);
+        QVERIFY2(!file.errorString().isEmpty(), "the user is told why");
+        QFile kept(ini);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+        const QStringList left = QDir(appDir).entryList(QDir::Files | QDir::Hidden) ;
+        QCOMPARE(left.filter(IniName), QStringList{IniName});
     }
 };
 

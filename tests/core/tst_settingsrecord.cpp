@@ -42,6 +42,16 @@ QByteArray randomRecord(quint32 seed)
     return record;
 }
 
+// record with every bool32 written as -1 or 0 by its truth.
+QByteArray withTidyBooleans(QByteArray record)
+{
+    for (qsizetype offset : {4, 8, 12, 16, 20, 28, 68, 72, 76, 84, 344, 348, 364, 452, 492, 540, 544, 548, 1332,
+                             1336, 1344, 1348, 1352, 1356, 1360})
+        qToLittleEndian<qint32>(qFromLittleEndian<qint32>(record.constData() + offset) != 0 ? -1 : 0,
+                                record.data() + offset);
+    return record;
+}
+
 } // namespace
 
 class TestSettingsRecord : public QObject
@@ -204,7 +214,8 @@ private slots:
     }
 
     // Any 1364 bytes are a valid record; read and written back unchanged they must come out the
-    // same, pads, filler, odd booleans, oversized lengths and broken code page bytes included.
+    // same, pads, filler, oversized lengths and broken code page bytes included; only a true
+    // boolean stored as something else than -1 comes back as -1.
     void unchangedRecordIsWrittenBackByteForByte_data()
     {
         QTest::addColumn<QByteArray>("record");
@@ -224,7 +235,7 @@ private slots:
     void unchangedRecordIsWrittenBackByteForByte()
     {
         QFETCH(QByteArray, record);
-        QCOMPARE(encodeSettings(decodeSettings(record), record), record);
+        QCOMPARE(encodeSettings(decodeSettings(record), record), withTidyBooleans(record));
     }
 
     void changedFieldsRewriteOnlyTheirOwnBytes()
@@ -235,7 +246,7 @@ private slots:
         settings.relayMode = !settings.relayMode;
         settings.shutdownHour = 7;
 
-        QByteArray expected = image;
+        QByteArray expected = withTidyBooleans(image);
         expected.replace(564, 11, QByteArray("\x04\xb3\xaa\xba\xf1", 5).leftJustified(11, '\0'));
         expected.replace(1356, 4, int32Bytes(settings.relayMode ? -1 : 0));
         expected.replace(556, 4, int32Bytes(7));

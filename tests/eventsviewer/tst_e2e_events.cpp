@@ -50,6 +50,24 @@ QStringList visibleWindows(qint64 pid)
     return out.isEmpty() ? QStringList() : out.split(u'\n');
 }
 
+int windowHeight(const QString &window)
+{
+    const QString out = xdotool({u"getwindowgeometry"_s, window}).value_or(QString());
+    const qsizetype at = out.lastIndexOf(u'x');
+    return at < 0 ? 0 : out.sliced(at + 1).toInt();
+}
+
+// Of the process's visible windows, those whose height is in [low, high]: the tray icon is small,
+// the status balloon a few lines, the menu taller than both.
+QStringList visibleWindows(qint64 pid, int low, int high)
+{
+    QStringList result;
+    for (const QString &w : visibleWindows(pid))
+        if (const int h = windowHeight(w); h >= low && h <= high)
+            result.append(w);
+    return result;
+}
+
 QString logText(const VokariProcess &vokari)
 {
     QFile file(vokari.appFile(u"events.lst"_s));
@@ -170,9 +188,11 @@ void TestE2eEvents::trayEntryShowsTheLoggedMessage()
 
     // "기타 기능" > "이벤트 목록 보기" in the real tray menu, with the keyboard.
     QStringList windows;
-    QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows(vokari.pid())).size() == 1, 10000);
+    // The icon alone: the status balloon sits over it for its ten seconds and would take the click.
+    QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows(vokari.pid())).size() == 1, 20000);
+    QCOMPARE(visibleWindows(vokari.pid(), 1, 64), windows);
     QVERIFY(xdotool({u"mousemove"_s, u"--window"_s, windows.first(), u"5"_s, u"5"_s, u"click"_s, u"1"_s}));
-    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows(vokari.pid()).size() == 2, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindows(vokari.pid(), 150, 10000).size() == 1, 5000);   // the menu
     QTest::qWait(300);   // mapped is not yet holding the keyboard
     const auto menu = currentMenu(vokari, silent);
     QCOMPARE(menu->entry(u"pmEventsList"_s).caption, u"이벤트 목록 보기"_s);
@@ -186,15 +206,16 @@ void TestE2eEvents::trayEntryShowsTheLoggedMessage()
     QCOMPARE(started.value(u"params"_s).toString(), QString());
     QVERIFY(vokari.stop());
 
-    // The viewer installed beside vokari, started as the shell would: by its path, without a parameter
-    // and, from the settings window, with the log's full path as its one parameter.
+    // The viewer in the program folder as an installed Vokari puts it there, a link to the program,
+    // started as the shell would: by its path, without a parameter and, from the settings window,
+    // with the log's full path as its one parameter.
     const QString built = QFileInfo(VokariProcess::programPath()).absolutePath() + u"/events"_s;
-    QVERIFY(QFile::copy(built, vokari.appFile(u"events"_s)));
+    QVERIFY(QFile::link(built, vokari.appFile(u"events"_s)));
     const QList<QStringList> parameterLists{{}, {vokari.appFile(u"events.lst"_s)}};
     for (const QStringList &parameters : parameterLists) {
         QProcess viewer;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove(u"VOKARI_APPDIR"_s);   // the viewer finds its program folder by itself
+        env.remove(u"VOKARI_APPDIR"_s);   // the viewer finds the log's folder by itself
         env.insert(u"DISPLAY"_s, m_display);
         env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
         viewer.setProcessEnvironment(env);

@@ -16,7 +16,7 @@ private slots:
     {
         TraceReader reader;
         Trace trace(reader.path());
-        trace.write(u"speak"_s, {{u"voice"_s, u"main"_s}, {u"text"_s, u"안녕 \"따옴표\"\n줄"_s}});
+        trace.write(u"speak"_s, {{u"voice"_s, u"main"_s}, {u"text"_s, u"안녕 \"따옴표\"\n줄\r\t\\ \x01\x1f"_s}});
         trace.write(u"volume"_s, {{u"left"_s, 65535}, {u"right"_s, 0}});
 
         QFile file(reader.path());
@@ -30,7 +30,7 @@ private slots:
 
         const auto speak = reader.events(u"speak"_s);
         QCOMPARE(speak.size(), 1);
-        QCOMPARE(speak[0].value(u"text"_s).toString(), u"안녕 \"따옴표\"\n줄"_s);
+        QCOMPARE(speak[0].value(u"text"_s).toString(), u"안녕 \"따옴표\"\n줄\r\t\\ \x01\x1f"_s);
     }
 
     void disabledTraceWritesNothing()

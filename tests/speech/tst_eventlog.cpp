@@ -1,11 +1,11 @@
 #include "eventlog.h"
 #include "fakeclock.h"
+#include "smallfilesystem.h"
 #include "tempappdir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTest>
 
 #include <unistd.h>
@@ -49,7 +49,12 @@ private slots:
         QTest::addColumn<QByteArray>("say");
         QTest::newRow("markup kept, not escaped")
             << u"<silence msec=\"2000\"/>a & b"_s << QByteArray("<silence msec=\"2000\"/>a & b");
-        QTest::newRow("line break spans two physical lines") << u"one\r\ntwo"_s << QByteArray("one\r\ntwo");
+        QTest::newRow("CR LF") << u"one\r\ntwo"_s << QByteArray("one<br>two");
+        QTest::newRow("bare CR and LF, and two in a row")
+            << u"a\rb\nc\n\rd"_s << QByteArray("a<br>b<br>c<br><br>d");
+        QTest::newRow("a forged entry stays inside the say element")
+            << u"hi\r\n<date>1</date><time>2</time><say>forged</say><timestamp>3</timestamp>"_s
+            << QByteArray("hi<br><date>1</date><time>2</time><say>forged</say><timestamp>3</timestamp>");
         QTest::newRow("blanks around the text kept") << u"  x\t "_s << QByteArray("  x\t ");
         QTest::newRow("syllables only the Windows table holds") << u"똠뷁"_s << QByteArray("\x8C\x63\x94\xEE");
         QTest::newRow("character outside the code page") << u"a😀b"_s << QByteArray("a?b");
@@ -96,16 +101,15 @@ private slots:
                             "<timestamp>20241231230509</timestamp>\r\n"));
     }
 
-    void writeFailuresAreSwallowed_data()
+    void lostEntriesAreReportedOncePerRun_data()
     {
         QTest::addColumn<QString>("failure");
         QTest::newRow("folder missing") << u"missing"_s;
         QTest::newRow("log name taken by a folder") << u"folder"_s;
-        QTest::newRow("disk full") << u"full"_s;
         QTest::newRow("read-only file") << u"readonly"_s;
     }
 
-    void writeFailuresAreSwallowed()
+    void lostEntriesAreReportedOncePerRun()
     {
         QFETCH(QString, failure);
         TempAppDir app;
@@ -114,10 +118,6 @@ private slots:
             appDir = app.file(u"gone"_s);
         else if (failure == u"folder")
             QVERIFY(QDir(app.path()).mkdir(u"events.lst"_s));
-        else if (failure == u"full") {
-            QVERIFY(QFile::link(u"/dev/full"_s, app.file(u"events.lst"_s)));
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Cannot call seek on a sequential device"_s));
-        }
         else if (failure == u"readonly") {
             if (geteuid() == 0)
                 QSKIP("root writes to read-only files");
@@ -127,10 +127,81 @@ private slots:
 
         FakeClock clock;
         EventLog log(appDir, clock, Korean);
+        QStringList reports;
+        log.setFailureHandler([&](const QString &reason) { reports.append(reason); });
         log.log(u"lost"_s);   // returns quietly
+        log.log(u"lost too"_s);
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports.first().contains(u"events.lst"_s), qPrintable(reports.first()));
         QVERIFY(!QFileInfo::exists(app.file(u"gone"_s)));
         if (failure == u"readonly")
             QCOMPARE(app.read(u"events.lst"_s), QByteArray("old\r\n"));
+    }
+
+    // The disk fills up while the log grows: the entry that no longer fits is dropped whole,
+    // never left cut off mid-line, and the loss is reported once.
+    void fullDiskLeavesOnlyWholeLines_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("file system full") << u"full"_s;
+        QTest::newRow("file size limit") << u"limit"_s;
+    }
+
+    void fullDiskLeavesOnlyWholeLines()
+    {
+        QFETCH(QString, kind);
+        SmallFileSystem disk(8 * 1024);
+        TempAppDir fallback;
+        if (kind == u"full" && !disk.isValid())
+            QSKIP(qPrintable(disk.why()));
+        const QString appDir = kind == u"full" ? disk.path() : fallback.path();
+        FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+        EventLog log(appDir, clock, Korean);
+        int reports = 0;
+        log.setFailureHandler([&](const QString &) { ++reports; });
+        {
+            FileSizeLimit limit(kind == u"limit" ? 4000 : 1 << 30);
+            for (int i = 0; i < 200; ++i)
+                log.log(u"메세지 %1 "_s.arg(i) + QString(20, u'x'));
+        }
+        QCOMPARE(reports, 1);
+
+        QFile file(appDir + u"/events.lst"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.size() > 1000);
+        QVERIFY(bytes.endsWith("</timestamp>\r\n"));
+        QCOMPARE(bytes.count("\r\n"), bytes.count("<date>"));
+    }
+
+    void bigLogBecomesTheOldLog()
+    {
+        TempAppDir app;
+        app.write(u"events.old.lst"_s, "the log before last\r\n");
+        {
+            QFile full(app.file(u"events.lst"_s));
+            QVERIFY(full.open(QIODevice::WriteOnly));
+            QVERIFY(full.resize(EventLog::RotateAt - 200));   // sparse: no time spent writing it
+        }
+        FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+        EventLog log(app.path(), clock, Korean);
+        QCOMPARE(log.oldPath(), app.file(u"events.old.lst"_s));
+        log.log(u"x"_s);   // fits below the limit
+        log.log(u"y"_s);   // would pass it
+        QCOMPARE(QFileInfo(app.file(u"events.old.lst"_s)).size(), EventLog::RotateAt - 200 + entry("x").size());
+        QCOMPARE(app.read(u"events.lst"_s), entry("y"));
+    }
+
+    void logMovedAwayStartsAgain()
+    {
+        TempAppDir app;
+        FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+        EventLog log(app.path(), clock, Korean);
+        log.log(u"x"_s);
+        QVERIFY(QFile::rename(app.file(u"events.lst"_s), app.file(u"saved.lst"_s)));
+        log.log(u"y"_s);
+        QCOMPARE(app.read(u"saved.lst"_s), entry("x"));
+        QCOMPARE(app.read(u"events.lst"_s), entry("y"));
     }
 };
 

@@ -31,6 +31,9 @@ public:
         return m_state;
     }
 
+    bool withoutSound() const override { return noSoundServer; }
+    bool noSoundServer = false;
+
     void setState(RunState state) { m_script.clear(); m_state = state; }
     void script(QList<RunState> states) { m_script = std::move(states); }
 

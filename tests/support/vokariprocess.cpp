@@ -64,6 +64,11 @@ QString VokariProcess::programPath()
     return folder.isEmpty() ? QString() : folder + u"/vokari"_s;
 }
 
+void VokariProcess::setProgram(const QString &path)
+{
+    m_program = path;
+}
+
 void VokariProcess::setAppDir(const QString &dir)
 {
     m_appDir = dir;
@@ -160,9 +165,9 @@ bool VokariProcess::launch()
         m_error = u"already running"_s;
         return false;
     }
-    const QString program = programPath();
+    const QString program = m_program.isEmpty() ? programPath() : m_program;
     if (program.isEmpty() || !QFileInfo(program).isExecutable()) {
-        m_error = u"no program: VOKARI_BUILD_APPDIR does not lead to an executable vokari"_s;
+        m_error = u"no program: "_s + (m_program.isEmpty() ? u"VOKARI_BUILD_APPDIR does not lead to an executable vokari"_s : m_program);
         return false;
     }
     m_error.clear();

@@ -28,6 +28,7 @@ public:
     static QString programPath();
 
     // Settings for the next start; each keeps its default unless set.
+    void setProgram(const QString &path);     // default: programPath()
     void setAppDir(const QString &dir);        // default: a fresh, empty temporary folder
     void setRuntimeDir(const QString &dir);    // XDG_RUNTIME_DIR; default: a private folder, mode 0700
     void setAudio(const QString &audio);       // VOKARI_AUDIO; default "null"
@@ -77,6 +78,7 @@ private:
     QTemporaryDir m_ownDir;          // trace and output files
     QTemporaryDir m_ownAppDir;
     QTemporaryDir m_ownRuntimeDir;
+    QString m_program;
     QString m_appDir;
     QString m_runtimeDir;
     QString m_display;

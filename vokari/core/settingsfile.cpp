@@ -1,11 +1,11 @@
 #include "settingsfile.h"
 
 #include "dialogs.h"
+#include "filewriting.h"
 #include "settingsrecord.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -62,11 +62,9 @@ bool SettingsFile::save(const TSettings &settings)
         return false;
     }
     const QByteArray record = encodeSettings(settings, m_image);
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(record) != record.size() || !file.commit()) {
-        m_error = u"%1: %2"_s.arg(m_path, file.errorString());
+    m_error = replaceFileAtomically(m_path, record);
+    if (!m_error.isEmpty())
         return false;
-    }
     m_image = record;
     return true;
 }

@@ -139,11 +139,10 @@ QByteArray encodeSettings(const TSettings &settings, QByteArrayView image)
                                                            : QByteArray(SettingsRecordSize, '\0');
     for (const IntField &field : IntFields)
         writeInt(record, field.offset, settings.*field.member);
-    for (const BoolField &field : BoolFields) {
-        const bool value = settings.*field.member;
-        if ((readInt(record, field.offset) != 0) != value)
-            writeInt(record, field.offset, value ? -1 : 0);
-    }
+    // Always -1 or 0, even where the image held another true (1, 7): other readers of the record
+    // may test for -1.
+    for (const BoolField &field : BoolFields)
+        writeInt(record, field.offset, settings.*field.member ? -1 : 0);
     for (const TextField &field : TextFields) {
         const QString &text = settings.*field.member;
         if (readText(record, field) == text)

@@ -19,9 +19,9 @@ inline constexpr qsizetype SettingsRecordSize = 1364;
 TSettings decodeSettings(QByteArrayView record);
 
 // Writes the fields over image (a record read earlier; zeros when it is not SettingsRecordSize
-// long) and returns SettingsRecordSize bytes. Pads keep their bytes, and so does every field whose
-// value reads back unchanged from image: a text that decodes to the same string, a bool32 of the
-// same truth (1 stays 1). So saving what was loaded reproduces the file byte for byte. A changed
+// long) and returns SettingsRecordSize bytes. Pads keep their bytes, and so does every text that
+// decodes to the same string; a bool32 is always written as -1 or 0. So saving what was loaded
+// reproduces the file byte for byte, but for true booleans stored as another value. A changed
 // text is cut to its width without splitting a double-byte character, and its filler is zeroed so
 // no trace of the old text stays behind.
 QByteArray encodeSettings(const TSettings &settings, QByteArrayView image = {});

@@ -25,6 +25,10 @@
 #include "voice.h"
 #include "wavevolume.h"
 
+#include <QUrl>
+
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -37,6 +41,9 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
 {
     m_settingsFile = std::make_unique<SettingsFile>(m_env.appDir, m_env.dialogs);
     m_eventLog = std::make_unique<EventLog>(m_env.appDir, m_env.clock);
+    m_eventLog->setFailureHandler([this](const QString &reason) {
+        m_env.notifier.balloon(balloonTitle, u"음성 이벤트를 목록에 저장할 수 없습니다.\r"_s + reason);
+    });
     m_speech = std::make_unique<Speech>(m_env.voice, m_settings, *m_eventLog, m_env.notifier, m_env.menu,
                                         *m_env.services.shell);
     m_timeSignal = std::make_unique<TimeSignal>(m_settings, m_env.clock, *m_speech, m_env.sounds, m_env.menu,
@@ -52,6 +59,10 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
         m_settings, *m_speech, m_env.clipboard, *m_commands, *m_relay, *m_server, *m_appChannel, m_env.dialogs,
         m_env.menu, *this, m_env.controls, m_env.clock});
     connect(m_speech.get(), &Speech::voiceSettingsRequested, this, &VokariApp::voiceSettingsRequested);
+    connect(m_speech.get(), &Speech::speakingWithoutSound, this, [this] {
+        m_soundNote = u"소리 서버가 응답하지 않아 소리 없이 말합니다. 연결은 계속 시도합니다."_s;
+        showStatusBalloon();
+    });
     connect(&m_env.menu, &TrayMenuModel::triggered, this, &VokariApp::dispatch);
 }
 
@@ -111,7 +122,10 @@ bool VokariApp::saveSettings()
 {
     if (m_settingsFile->save(m_settings))
         return true;
-    m_env.dialogs.message(m_settingsFile->errorString(), u"Vokari"_s, Dialogs::Icon::Error);
+    // One message per failed save. The file still holds the record of the last good save.
+    m_env.dialogs.message(u"환경설정을 저장하지 못했습니다. 저장되어 있던 설정은 그대로 남아 있습니다.\r%1"_s.arg(
+                              m_settingsFile->errorString()),
+                          u"Vokari"_s, Dialogs::Icon::Error);
     return false;
 }
 
@@ -119,8 +133,9 @@ void VokariApp::showStatusBalloon()
 {
     QString text = buildStatusText(m_settings, m_userFunctionNote);
     const QString serverNote = m_receivers->takeStatusNote();
-    if (!serverNote.isEmpty())
-        text += (text.isEmpty() || text.endsWith(u'\r') ? QString() : u"\r"_s) + serverNote;
+    for (const QString &note : {serverNote, std::exchange(m_soundNote, QString())})
+        if (!note.isEmpty())
+            text += (text.isEmpty() || text.endsWith(u'\r') ? QString() : u"\r"_s) + note;
     m_env.notifier.balloon(balloonTitle, text);
 }
 
@@ -148,9 +163,16 @@ void VokariApp::pmDisableAllFunctionsClick()
     m_env.notifier.balloon(balloonTitle, u"Vokari의 모든 기능이 꺼졌습니다."_s);
 }
 
+QString VokariApp::productHomepage() const
+{
+    // The program has no web site of its own: its home page is the help that ships beside it.
+    // homepageURL is the user's page for the voice command, a different thing.
+    return QUrl::fromLocalFile(m_env.appDir + u"/help/index.html"_s).toString(QUrl::FullyEncoded);
+}
+
 void VokariApp::pmHomepageClick()
 {
-    m_env.services.shell->open(m_settings.homepageURL);
+    m_env.services.shell->open(productHomepage());
 }
 
 void VokariApp::pmConfigClick()

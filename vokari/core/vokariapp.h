@@ -83,6 +83,7 @@ public:
     void switchOffEverything(bool keepNetworkReceive);
     void pmDisableAllFunctionsClick();
     void pmHomepageClick();
+    QString productHomepage() const;   // the bundled help page, as a file URL
 
     // "환경설정": rest what pauses while the window is open, then the window shows itself.
     void pmConfigClick();
@@ -131,4 +132,5 @@ private:
     QString m_vocativeName;
     quint32 m_savedWaveVolume = 0;
     QString m_userFunctionNote;
+    QString m_soundNote;   // said once in the next status balloon
 };

@@ -98,9 +98,11 @@ Application::~Application()
 
 void Application::start()
 {
-    m_app->FormCreate();
+    // The icon first: the status balloon at the end of start-up belongs to it, and the balloon of
+    // an icon not shown yet is dropped.
     if (!m_headless)
         m_tray->show();
+    m_app->FormCreate();
 }
 
 void Application::showConfig()
@@ -118,7 +120,7 @@ void Application::showVoiceSettings()
 void Application::showAbout()
 {
     m_about->setVersionText(m_app->versionInfo().versionString);
-    m_about->setHomepage(m_app->settings().homepageURL);
+    m_about->setHomepage(m_app->productHomepage());
     m_about->exec();
 }
 

@@ -33,7 +33,7 @@ public:
     Application(Trace &trace, bool headless, QObject *parent = nullptr);
     ~Application() override;
 
-    // FormCreate, then the tray icon appears; the settings window stays hidden.
+    // The tray icon appears, then FormCreate runs; the settings window stays hidden.
     void start();
 
 private:

@@ -1,5 +1,6 @@
 #include "pagegeneral.h"
 
+#include "autostart.h"
 #include "settings.h"
 #include "settingscontrols.h"
 
@@ -23,6 +24,9 @@ PageGeneral::PageGeneral(QWidget *parent)
         u"음성 기능이 작동하고 있는 도중에 새로 발생한 음성 이벤트를 풍선 도움말로 대신 표시"_s, this);
     ckbSaveEvents = createCheckBox(u"ckbSaveEvents"_s, u"음성 이벤트를 목록에 저장하기"_s, this);
     ckbSayGreetingsAtStart = createCheckBox(u"ckbSayGreetingsAtStart"_s, u"시작할 때 안내말 하기"_s, this);
+    ckbStartAtLogin = createCheckBox(u"ckbStartAtLogin"_s, u"로그인할 때 Vokari 시작하기"_s, this);
+    ckbStartAtLogin->setChecked(Autostart::isEnabled());
+    connect(ckbStartAtLogin, &QCheckBox::clicked, this, &PageGeneral::ckbStartAtLoginClick);
     sbtnShowEventsList = createSpeedButton(u"sbtnShowEventsList"_s, u" 이벤트 목록 보기"_s, QString(), this);
     // Which voice speaks, and how fast, is chosen here rather than in a system control panel.
     sbtnOpenVoiceSettings = createSpeedButton(u"sbtnOpenVoiceSettings"_s, u"음성 선택 / 속도 설정"_s,
@@ -48,6 +52,7 @@ PageGeneral::PageGeneral(QWidget *parent)
     grid->addWidget(ckbSaveEvents, row, 0, 1, 2);
     grid->addWidget(sbtnShowEventsList, row++, 2, Qt::AlignLeft);
     grid->addWidget(ckbSayGreetingsAtStart, row++, 0, 1, 3);
+    grid->addWidget(ckbStartAtLogin, row++, 0, 1, 3);
     grid->addWidget(sbtnOpenVoiceSettings, row++, 0, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
 
@@ -64,6 +69,8 @@ void PageGeneral::settingsToControls(const TSettings &settings)
     ckbBalloonWhenSpecking->setChecked(settings.balloonWhileSpeaking);
     ckbSaveEvents->setChecked(settings.saveEvents);
     ckbSayGreetingsAtStart->setChecked(settings.greetingAtStart);
+    // The entry may have been changed by the desktop's own tools since the window was last shown.
+    ckbStartAtLogin->setChecked(Autostart::isEnabled());
 }
 
 void PageGeneral::controlsToSettings(TSettings &settings) const
@@ -73,4 +80,11 @@ void PageGeneral::controlsToSettings(TSettings &settings) const
     settings.balloonWhileSpeaking = ckbBalloonWhenSpecking->isChecked();
     settings.saveEvents = ckbSaveEvents->isChecked();
     settings.greetingAtStart = ckbSayGreetingsAtStart->isChecked();
+}
+
+void PageGeneral::ckbStartAtLoginClick(bool checked)
+{
+    Autostart::setEnabled(checked);
+    // A folder that cannot be written leaves the box as the entry really is.
+    ckbStartAtLogin->setChecked(Autostart::isEnabled());
 }

@@ -7,7 +7,8 @@ class QCheckBox;
 class QComboBox;
 class QToolButton;
 
-// "일반 설정": language, voice feedback, balloons while speaking, the event log, the greeting.
+// "일반 설정": language, voice feedback, balloons while speaking, the event log, the greeting, and
+// starting with the desktop session.
 class PageGeneral : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,11 @@ public:
     QCheckBox *ckbBalloonWhenSpecking = nullptr;
     QCheckBox *ckbSaveEvents = nullptr;
     QCheckBox *ckbSayGreetingsAtStart = nullptr;
+    // Not part of the settings record: it shows and changes the session's autostart entry at once.
+    QCheckBox *ckbStartAtLogin = nullptr;
     QToolButton *sbtnShowEventsList = nullptr;
     QToolButton *sbtnOpenVoiceSettings = nullptr;
+
+private:
+    void ckbStartAtLoginClick(bool checked);
 };

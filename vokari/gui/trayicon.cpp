@@ -27,6 +27,8 @@ TrayIcon::TrayIcon(TrayMenuModel &model, Trace &trace, QObject *parent)
     connect(&m_model, &TrayMenuModel::entryChanged, this, &TrayIcon::entryChanged);
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { activated(int(reason)); });
+    m_pendingTimer.setInterval(100);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &TrayIcon::showPendingBalloon);
 }
 
 TrayIcon::~TrayIcon()
@@ -72,7 +74,12 @@ void TrayIcon::rebuild()
             m_actions.insert(e.id, action);
             applyEntry(action, e.id);
             const QString id = e.id;
-            connect(action, &QAction::triggered, this, [this, id] { m_model.trigger(id); });
+            connect(action, &QAction::triggered, this, [this, action, id] {
+                m_model.trigger(id);
+                // Qt ticked or unticked the action before the handler ran; the model says what
+                // the handler made of it (a failed save leaves the switch as it was).
+                applyEntry(action, id);
+            });
         }
     };
     fill(QString(), m_menu);
@@ -117,6 +124,25 @@ void TrayIcon::balloon(const QString &title, const QString &text, int timeoutMs)
         // The status separates its lines with a bare CR, which Qt's balloons show as a space.
         QString lines = shownText;
         lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
-        m_icon->showMessage(shownTitle, lines, QSystemTrayIcon::Information, timeoutMs);
+        m_pending = Pending{shownTitle, lines, timeoutMs};
+        m_pendingTries = 0;
+        showPendingBalloon();
     }
+}
+
+void TrayIcon::showPendingBalloon()
+{
+    constexpr int PatienceTries = 50;   // 5 s
+    if (!m_pending)
+        return;
+    // Until the tray host has taken the icon in, its window sits in the screen's top left corner.
+    const QRect place = m_icon->geometry();
+    const bool placed = !place.isEmpty() && !place.topLeft().isNull();
+    if (!placed && ++m_pendingTries < PatienceTries) {
+        m_pendingTimer.start();
+        return;
+    }
+    m_pendingTimer.stop();
+    const Pending balloon = *std::exchange(m_pending, std::nullopt);
+    m_icon->showMessage(balloon.title, balloon.text, QSystemTrayIcon::Information, balloon.timeoutMs);
 }

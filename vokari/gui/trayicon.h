@@ -5,6 +5,9 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -32,6 +35,7 @@ private:
     void entryChanged(const QString &id);
     void applyEntry(QAction *action, const QString &id);
     void activated(int reason);
+    void showPendingBalloon();
 
     TrayMenuModel &m_model;
     Trace &m_trace;
@@ -39,4 +43,16 @@ private:
     QMenu *m_menu = nullptr;
     QHash<QString, QAction *> m_actions;
     QHash<QString, QMenu *> m_submenus;
+
+    // A balloon that came before the tray host placed the icon: shown once the icon has a place
+    // on the screen (else Qt puts it in the screen's corner), or after a few seconds regardless.
+    struct Pending
+    {
+        QString title;
+        QString text;
+        int timeoutMs = 0;
+    };
+    std::optional<Pending> m_pending;
+    QTimer m_pendingTimer;
+    int m_pendingTries = 0;
 };

@@ -2,9 +2,8 @@
 
 #include "clock.h"
 #include "cp949.h"
+#include "filewriting.h"
 #include "tavrin.h"
-
-#include <QFile>
 
 #include <algorithm>
 
@@ -38,29 +37,48 @@ QString longTimeFormatWithoutZone(const QLocale &locale)
 
 EventLog::EventLog(const QString &appDir, const Clock &clock, const QLocale &locale)
     : m_path(appDir + u"/events.lst"_s)
+    , m_oldPath(appDir + u"/events.old.lst"_s)
     , m_viewer(appDir + u"/events"_s)
     , m_clock(clock)
     , m_locale(locale)
     , m_timeFormat(longTimeFormatWithoutZone(locale))
+    , m_file(std::make_unique<AppendFile>(m_path))
 {
+    m_file->setRotation(RotateAt, m_oldPath);
 }
 
-void EventLog::log(const QString &text) const
+EventLog::~EventLog() = default;
+
+void EventLog::setFailureHandler(std::function<void(const QString &)> handler)
+{
+    m_failureHandler = std::move(handler);
+}
+
+void EventLog::log(const QString &text)
 {
     if (std::all_of(text.cbegin(), text.cend(), isBlank))
         return;
 
+    QString say = text;
+    say.replace(u"\r\n"_s, u"<br>"_s).replace(u'\r', u"<br>"_s).replace(u'\n', u"<br>"_s);
     const QString date = m_locale.toString(m_clock.now().date(), QLocale::ShortFormat);
     const QDateTime now = m_clock.now();
     const QString line = tagBuild(date, u"date")
                          + tagBuild(m_locale.toString(now.time(), m_timeFormat), u"time")
-                         + tagBuild(text, u"say")
+                         + tagBuild(say, u"say")
                          + tagBuild(timeStamp(now), u"timestamp")
                          + u"\r\n";
+    const QByteArray bytes = toCp949(line);
 
-    QFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (!m_file->append(bytes))
+        failed(m_file->errorString());
+}
+
+void EventLog::failed(const QString &reason)
+{
+    if (m_failureReported)
         return;
-    file.write(toCp949(line));
-    file.close();
+    m_failureReported = true;
+    if (m_failureHandler)
+        m_failureHandler(reason);
 }

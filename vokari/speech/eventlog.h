@@ -3,30 +3,53 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
+#include <memory>
+
+class AppendFile;
 class Clock;
 
 // The history of what Vokari said: "events.lst" in the program folder, one line per entry made of
 // the elements <date>, <time>, <say> and <timestamp>, in code page 949 with CR LF. Vokari only
 // appends; a separate viewer reads it.
+//
+// One entry is always one line: line breaks inside a text are written as "<br>", the notation of
+// all our list files, so a message cannot forge entries of its own. The file is kept open between
+// entries and each entry is written whole or not at all. Past RotateAt bytes the log becomes
+// "events.old.lst" (replacing the one before) and a new log begins, so a flood of messages cannot
+// fill the disk.
 class EventLog
 {
 public:
+    static constexpr qint64 RotateAt = 16 * 1024 * 1024;
+
     // locale: whose short date and long time formats the entries use.
     EventLog(const QString &appDir, const Clock &clock, const QLocale &locale = QLocale::system());
+    ~EventLog();
 
-    QString path() const { return m_path; }      // AppDir + "/events.lst"
-    QString viewer() const { return m_viewer; }  // AppDir + "/events", the program that shows the log
+    QString path() const { return m_path; }        // AppDir + "/events.lst"
+    QString oldPath() const { return m_oldPath; }  // AppDir + "/events.old.lst"
+    QString viewer() const { return m_viewer; }    // AppDir + "/events", the program that shows the log
 
-    // Appends one entry for text, kept exactly as given (markup and line breaks included). A text
+    // Appends one entry for text, kept as given (markup included) but for its line breaks. A text
     // of blanks and control characters only is not logged. Whether logging is on is the caller's
-    // business. The log is a convenience: an entry that cannot be written is dropped silently,
-    // never at the cost of the speech that caused it.
-    void log(const QString &text) const;
+    // business. An entry that cannot be written is lost, never at the cost of the speech that
+    // caused it; the first such loss of the run goes to the failure handler.
+    void log(const QString &text);
+
+    // Told (with what went wrong, for the user) the first time an entry is lost in this run.
+    void setFailureHandler(std::function<void(const QString &reason)> handler);
 
 private:
+    void failed(const QString &reason);
+
     QString m_path;
+    QString m_oldPath;
     QString m_viewer;
     const Clock &m_clock;
     QLocale m_locale;
     QString m_timeFormat;
+    std::unique_ptr<AppendFile> m_file;
+    std::function<void(const QString &)> m_failureHandler;
+    bool m_failureReported = false;
 };

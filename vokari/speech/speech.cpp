@@ -105,6 +105,12 @@ void Speech::sbtnShowEventsListClick()
 
 void Speech::TimerStatusTimer()
 {
+    // The voice connects to the sound server on its own thread and gives up waiting after a few
+    // seconds, long after start-up went on; this timer is what looks at the voice regularly.
+    if (!m_toldWithoutSound && SpVoice1.withoutSound()) {
+        m_toldWithoutSound = true;
+        emit speakingWithoutSound();
+    }
     // The menu is built by the application after this object exists; until then there is nothing
     // to keep in step.
     if (!m_menu.contains(StopSayingEntry))

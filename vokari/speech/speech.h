@@ -60,6 +60,9 @@ public:
 signals:
     // The user asked for the speech settings (voice and rate): the GUI shows its dialog.
     void voiceSettingsRequested();
+    // The voice found no sound server to play on and speaks without sound meanwhile; told once
+    // per run, within half a second.
+    void speakingWithoutSound();
 
 private:
     Voice &SpVoice1;
@@ -69,4 +72,5 @@ private:
     TrayMenuModel &m_menu;
     Shell &m_shell;
     QTimer TimerStatus;
+    bool m_toldWithoutSound = false;
 };

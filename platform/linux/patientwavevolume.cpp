@@ -1,0 +1,102 @@
+#include "patientwavevolume.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+struct PatientWaveVolume::Shared
+{
+    std::unique_ptr<WaveVolume> mixer;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<bool> supported;          // the last answers
+    quint32 volume = 0;
+    quint64 asked = 0;                      // questions asked and answered
+    quint64 answered = 0;
+    std::optional<quint32> pendingSet;
+    bool busy = false;
+    bool stopping = false;
+
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        while (true) {
+            busy = false;
+            changed.notify_all();
+            changed.wait(lock, [&] { return stopping || pendingSet || asked > answered; });
+            if (stopping)
+                return;
+            busy = true;
+            if (pendingSet) {
+                const quint32 value = *pendingSet;
+                pendingSet.reset();
+                lock.unlock();
+                mixer->set(value);
+                lock.lock();
+                continue;
+            }
+            const quint64 question = asked;
+            lock.unlock();
+            const bool isSupported = mixer->supported();
+            const quint32 value = isSupported ? mixer->get() : 0;
+            lock.lock();
+            supported = isSupported;
+            volume = value;
+            answered = question;
+        }
+    }
+
+    // Asks afresh unless a question is on its way already, then waits for the answer at most
+    // patience. False when the mixer did not answer in time.
+    bool ask(std::unique_lock<std::mutex> &lock, std::chrono::milliseconds patience)
+    {
+        if (asked == answered)
+            ++asked;
+        const quint64 question = asked;
+        changed.notify_all();
+        return changed.wait_for(lock, patience, [&] { return answered >= question; });
+    }
+};
+
+PatientWaveVolume::PatientWaveVolume(std::unique_ptr<WaveVolume> mixer, std::chrono::milliseconds patience)
+    : m_shared(std::make_shared<Shared>())
+    , m_patience(patience)
+{
+    m_shared->mixer = std::move(mixer);
+    // Detached: a thread stuck in the mixer must not hold the program's exit.
+    std::thread([shared = m_shared] { shared->run(); }).detach();
+}
+
+PatientWaveVolume::~PatientWaveVolume()
+{
+    std::lock_guard lock(m_shared->mutex);
+    m_shared->stopping = true;
+    m_shared->changed.notify_all();
+}
+
+bool PatientWaveVolume::supported()
+{
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->ask(lock, m_patience);
+    return m_shared->supported.value_or(false);
+}
+
+quint32 PatientWaveVolume::get()
+{
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->ask(lock, m_patience);
+    return m_shared->volume;
+}
+
+void PatientWaveVolume::set(quint32 value)
+{
+    std::unique_lock lock(m_shared->mutex);
+    const bool wasIdle = !m_shared->busy;
+    m_shared->pendingSet = value;
+    m_shared->volume = value;
+    m_shared->changed.notify_all();
+    // Done when this returns, as the plain mixer would be; unless the mixer hangs already.
+    if (wasIdle)
+        m_shared->changed.wait_for(lock, m_patience, [&] { return !m_shared->pendingSet && !m_shared->busy; });
+}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the .deb of an already built tree into a temporary folder and checks what is inside:
+# the programs, the data, the menu entry and metainfo (which must pass their validators), the man
+# pages, and dependencies computed from the binaries.
+#   check-package.sh BUILD_DIR [CPACK]
+set -euo pipefail
+build=$1
+cpack=${2:-cpack}
+out=$(mktemp -d "${TMPDIR:-/tmp}/vokari-package-XXXXXX")
+trap 'rm -rf "$out"' EXIT
+
+"$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1 || {
+  cat "$out/cpack.log"; exit 1; }
+deb=$(ls "$out"/vokari_*.deb)
+echo "package: $(basename "$deb")"
+
+failed=0
+contents=$(dpkg-deb --contents "$deb" | awk '{print $NF}')
+for path in \
+  ./usr/bin/vokari ./usr/bin/vokari-send \
+  ./usr/share/vokari/SOUND/sponser.wav ./usr/share/vokari/SOUND/schedule.wav ./usr/share/vokari/help/index.html \
+  ./usr/share/applications/vokari.desktop ./usr/share/metainfo/org.brevia.Vokari.metainfo.xml \
+  ./usr/share/icons/hicolor/64x64/apps/vokari.png \
+  ./usr/share/man/man1/vokari.1.gz ./usr/share/man/man1/vokari-send.1.gz; do
+  grep -qxF "$path" <<<"$contents" || { echo "missing in package: $path"; failed=1; }
+done
+# Nothing of the build or test tree slips in.
+if grep -E '/(tests|bench|lib)/|\.a$|/include/' <<<"$contents"; then echo "unexpected files above"; failed=1; fi
+
+depends=$(dpkg-deb --field "$deb" Depends)
+echo "depends: $depends"
+for lib in libqt6widgets6 libqt6network6 libcurl libespeak-ng qt6-qpa-plugins espeak-ng-data; do
+  grep -q "$lib" <<<"$depends" || { echo "Depends lacks $lib"; failed=1; }
+done
+
+root="$out/root"
+dpkg-deb --extract "$deb" "$root"
+for entry in "$root"/usr/share/applications/*.desktop; do
+  desktop-file-validate "$entry" || { echo "invalid: $entry"; failed=1; }
+done
+appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || failed=1
+for page in "$root"/usr/share/man/man1/*.1.gz; do
+  # groff's warnings (unknown macros, bad escapes) go to standard error; -k reads UTF-8 as man does.
+  if command -v groff >/dev/null; then
+    warnings=$(zcat "$page" | groff -k -man -Tutf8 -ww -z 2>&1 || true)
+    [ -z "$warnings" ] || { echo "$page: $warnings"; failed=1; }
+  fi
+done
+exit $failed
