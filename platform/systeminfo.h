@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QFile;
+
 // This computer's IPv4 address in dotted form, the one other computers can reach it by; empty when
 // its own name does not resolve. That is the host name's first address that is not loopback; a name
 // that resolves only to loopback (Debian maps it to 127.0.1.1) gives the first address of a network
@@ -18,3 +20,6 @@ void raiseOpenFileLimit();
 // What tells one file from another that later takes its name (device and inode); empty when path
 // does not exist.
 QString fileIdentity(const QString &path);
+// The same for a file this process holds open, whatever name it goes by now; empty when it is not
+// open. A reader that keeps a log open tells by the two whether the name still leads to its file.
+QString fileIdentity(const QFile &openFile);

@@ -2,14 +2,15 @@
 
 #include <QtEndian>
 
+#include <array>
 #include <cerrno>
 #include <iconv.h>
 #include <vector>
 
 // glibc's "CP949" is the Windows table (UHC). Qt's codecs of that name are EUC-KR only and lose
 // the 8822 syllables UHC adds (똠, 뷁, ...), so the conversion goes through iconv directly.
-// Both directions run through UTF-32LE: one unit per character makes it easy to step over
-// exactly one character that the other side cannot take.
+// Encoding runs through UTF-32LE: one unit per character makes it easy to step over exactly one
+// character that code page 949 cannot take. Decoding looks bytes up in a table made by iconv.
 
 namespace {
 
@@ -78,18 +79,64 @@ std::vector<char32_t> toUtf32Le(QStringView text)
     return units;
 }
 
-// One converter per direction and thread, made at first use: opening one costs more than most
-// conversions (every event log entry goes through here), and a converter is not thread-safe.
+// Reading a big file through iconv costs tens of nanoseconds a byte. Every single byte and every
+// lead and trail pair is put through iconv once instead, and the answers kept in a table, so
+// decoding gives exactly iconv's characters at the speed of a lookup.
+struct DecodeTable
+{
+    static constexpr char16_t Lead = 0xFFFF;   // a noncharacter: this byte needs a trail byte
+    std::array<char16_t, 256> single{};
+    std::vector<char16_t> pairs;               // lead << 8 | trail; 0: not a character
+};
+
+DecodeTable buildDecodeTable()
+{
+    DecodeTable table;
+    table.single.fill(char16_t(ReplacementCharacter));
+    table.pairs.assign(size_t(1) << 16, 0);
+    Converter converter("UTF-16LE", "CP949");
+    if (!converter.isValid())
+        return table;
+
+    const auto decodeOne = [&converter](const char *bytes, size_t size, char16_t &unit) {
+        char input[2] = {bytes[0], size > 1 ? bytes[1] : char(0)};
+        char *in = input;
+        size_t inLeft = size;
+        QByteArray wide;
+        const int error = converter.convert(in, inLeft, wide);
+        converter.reset();
+        if (error != 0)
+            return error;
+        if (inLeft != 0 || wide.size() != 2)
+            return EILSEQ;   // not one character of the basic plane: no use to the table
+        unit = qFromLittleEndian<char16_t>(wide.constData());
+        return 0;
+    };
+    for (int lead = 0; lead < 256; ++lead) {
+        const char first = char(lead);
+        char16_t unit = 0;
+        const int error = decodeOne(&first, 1, unit);
+        if (error == 0) {
+            table.single[size_t(lead)] = unit;
+            continue;
+        }
+        if (error != EINVAL)
+            continue;   // not a character and no lead byte either
+        table.single[size_t(lead)] = DecodeTable::Lead;
+        for (int trail = 0; trail < 256; ++trail) {
+            const char pair[2] = {first, char(trail)};
+            if (decodeOne(pair, 2, unit) == 0 && unit != DecodeTable::Lead)
+                table.pairs[size_t(lead) << 8 | size_t(trail)] = unit;
+        }
+    }
+    return table;
+}
+
+// One encoder per thread, made at first use: opening one costs more than most conversions (every
+// event log entry goes through here), and a converter is not thread-safe.
 Converter &encoder()
 {
     thread_local Converter converter("CP949", "UTF-32LE");
-    converter.reset();
-    return converter;
-}
-
-Converter &decoder()
-{
-    thread_local Converter converter("UTF-32LE", "CP949");
     converter.reset();
     return converter;
 }
@@ -120,37 +167,34 @@ QByteArray toCp949(QStringView text)
 
 QString fromCp949(QByteArrayView bytes)
 {
-    QString text;
-    if (bytes.isEmpty())
-        return text;
-    Converter &converter = decoder();
-    if (!converter.isValid())
-        return QString(bytes.size(), QChar(ReplacementCharacter));
-
-    QByteArray wide;
-    wide.reserve(bytes.size() * 4);
-    QByteArray input = bytes.toByteArray();   // iconv wants a mutable pointer
-    char *in = input.data();
-    size_t inLeft = size_t(input.size());
-    while (converter.convert(in, inLeft, wide) != 0) {
-        // Drop one byte only: after a bad lead byte the next byte may well be plain ASCII.
-        const char32_t replacement = qToLittleEndian(ReplacementCharacter);
-        wide.append(reinterpret_cast<const char *>(&replacement), sizeof replacement);
-        ++in;
-        --inLeft;
-    }
-
-    text.reserve(wide.size() / 4);
-    const char *data = wide.constData();
-    for (qsizetype i = 0; i + 4 <= wide.size(); i += 4) {
-        const char32_t code = qFromLittleEndian<char32_t>(data + i);
-        if (QChar::requiresSurrogates(code)) {
-            text.append(QChar(QChar::highSurrogate(code)));
-            text.append(QChar(QChar::lowSurrogate(code)));
+    // Bytes are taken one at a time or as a lead and a trail byte. What cannot be read becomes
+    // one U+FFFD and only one byte is dropped: after a bad lead byte the next may well be ASCII.
+    static const DecodeTable table = buildDecodeTable();
+    QString text(bytes.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    const auto *p = reinterpret_cast<const uchar *>(bytes.data());
+    const auto *end = p + bytes.size();
+    while (p < end) {
+        if (*p < 0x80) {   // ASCII, most of a tagged file
+            *out++ = char16_t(*p++);
+            continue;
+        }
+        const char16_t single = table.single[*p];
+        if (single != DecodeTable::Lead) {
+            *out++ = single;
+            ++p;
+            continue;
+        }
+        const char16_t pair = p + 1 < end ? table.pairs[size_t(*p) << 8 | p[1]] : char16_t(0);
+        if (pair != 0) {
+            *out++ = pair;
+            p += 2;
         } else {
-            text.append(QChar(char16_t(code)));
+            *out++ = char16_t(ReplacementCharacter);
+            ++p;
         }
     }
+    text.truncate(out - reinterpret_cast<const char16_t *>(text.constData()));
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "tavrin.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <limits>
 
@@ -61,8 +62,22 @@ QString timeStamp(const QDateTime &dateTime)
 
 QString tagExtract(QStringView text, QStringView name)
 {
-    const QString opening = u"<"_s + name + u">"_s;
-    const QString closing = u"</"_s + name + u">"_s;
+    return tagExtractView(text, name).toString();
+}
+
+QStringView tagExtractView(QStringView text, QStringView name)
+{
+    // The tags are built on the stack: readers call this for every line of a log.
+    QVarLengthArray<char16_t, 32> tags;
+    tags.append(u'<');
+    tags.append(name.utf16(), name.size());
+    tags.append(u'>');
+    tags.append(u'<');
+    tags.append(u'/');
+    tags.append(name.utf16(), name.size());
+    tags.append(u'>');
+    const QStringView opening(tags.data(), name.size() + 2);
+    const QStringView closing(tags.data() + opening.size(), name.size() + 3);
     const qsizetype open = text.indexOf(opening);
     const qsizetype close = text.indexOf(closing);
     if (open < 0 || close < 0)
@@ -70,7 +85,7 @@ QString tagExtract(QStringView text, QStringView name)
     const qsizetype start = open + opening.size();
     if (close < start)
         return {};
-    return text.sliced(start, close - start).toString();
+    return text.sliced(start, close - start);
 }
 
 QString tagBuild(QStringView content, QStringView name)

@@ -23,6 +23,9 @@ QString timeStamp(const QDateTime &dateTime);
 // only the first opening and the first closing tag count, so a second element of the same name is
 // never seen and tags of other names come back as part of the content.
 QString tagExtract(QStringView text, QStringView name);
+// The same, as a view into text: null (isNull()) when an element is missing, empty when it is
+// there and holds nothing. For readers of long files that keep only positions.
+QStringView tagExtractView(QStringView text, QStringView name);
 QString tagBuild(QStringView content, QStringView name);
 
 // Trimming as Vokari's channels and settings understand it: blanks and control characters (up to

@@ -93,10 +93,27 @@ void raiseOpenFileLimit()
     setrlimit(RLIMIT_NOFILE, &limit);
 }
 
+namespace {
+
+QString identityText(const struct stat &status)
+{
+    return QString::number(quint64(status.st_dev)) + u':' + QString::number(quint64(status.st_ino));
+}
+
+} // namespace
+
 QString fileIdentity(const QString &path)
 {
     struct stat status{};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         return {};
-    return QString::number(quint64(status.st_dev)) + u':' + QString::number(quint64(status.st_ino));
+    return identityText(status);
+}
+
+QString fileIdentity(const QFile &openFile)
+{
+    struct stat status{};
+    if (openFile.handle() < 0 || ::fstat(openFile.handle(), &status) != 0)
+        return {};
+    return identityText(status);
 }

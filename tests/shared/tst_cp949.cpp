@@ -55,6 +55,8 @@ private slots:
         QTest::newRow("lead byte cut off at the end")
             << QByteArray::fromHex("41ba") << (u"A"_s + bad);
         QTest::newRow("byte 0x80 alone") << QByteArray::fromHex("80") << bad;
+        // glibc's table fails this pair with its position past the last byte.
+        QTest::newRow("pair a2e8 at the end") << QByteArray::fromHex("a2e8") << (bad + bad);
     }
 
     void decodeInvalid()

@@ -93,6 +93,8 @@ private slots:
         QTest::newRow("name must match whole, not as a prefix")
             << u"<after>5</after><aft>3</aft>"_s << u"aft"_s << u"3"_s;
         QTest::newRow("nothing unescaped") << u"<a>&lt;b&gt;</a>"_s << u"a"_s << u"&lt;b&gt;"_s;
+        const QString longName = u"n"_s.repeated(40);
+        QTest::newRow("long name") << u"<%1>긴</%1>"_s.arg(longName) << longName << u"긴"_s;
     }
 
     void extract()
@@ -101,6 +103,16 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QCOMPARE(tagExtract(text, name), expected);
+        QCOMPARE(tagExtractView(text, name).toString(), expected);
+    }
+
+    void extractViewTellsMissingFromEmpty()
+    {
+        QVERIFY(tagExtractView(u"<a>1", u"a").isNull());
+        QVERIFY(tagExtractView(u"</a><a>", u"a").isNull());
+        const QStringView empty = tagExtractView(u"<a></a>", u"a");
+        QVERIFY(!empty.isNull());
+        QVERIFY(empty.isEmpty());
     }
 
     void buildThenExtract_data()
