@@ -68,6 +68,14 @@ QStringList visibleWindows(qint64 pid, int low, int high)
     return result;
 }
 
+QString describeWindows(const QStringList &windows)
+{
+    QStringList parts;
+    for (const QString &w : windows)
+        parts.append(w + u':' + QString::number(windowHeight(w)));
+    return parts.join(u", "_s);
+}
+
 QString logText(const VokariProcess &vokari)
 {
     QFile file(vokari.appFile(u"events.lst"_s));
@@ -189,7 +197,9 @@ void TestE2eEvents::trayEntryShowsTheLoggedMessage()
     // "기타 기능" > "이벤트 목록 보기" in the real tray menu, with the keyboard.
     QStringList windows;
     // The icon alone: the status balloon sits over it for its ten seconds and would take the click.
-    QTRY_VERIFY_WITH_TIMEOUT((windows = visibleWindows(vokari.pid())).size() == 1, 20000);
+    // On a loaded machine the balloon may wait for the icon's place before its ten seconds begin.
+    QTRY_VERIFY2_WITH_TIMEOUT((windows = visibleWindows(vokari.pid())).size() == 1,
+                              qPrintable(u"visible windows and heights: "_s + describeWindows(windows)), 45000);
     QCOMPARE(visibleWindows(vokari.pid(), 1, 64), windows);
     QVERIFY(xdotool({u"mousemove"_s, u"--window"_s, windows.first(), u"5"_s, u"5"_s, u"click"_s, u"1"_s}));
     QTRY_VERIFY_WITH_TIMEOUT(visibleWindows(vokari.pid(), 150, 10000).size() == 1, 5000);   // the menu
