@@ -181,6 +181,9 @@ void TestE2eEvents::trayEntryShowsTheLoggedMessage()
     QVERIFY(record.open(QIODevice::WriteOnly));
     QCOMPARE(record.write(encodeSettings(s)), SettingsRecordSize);
     record.close();
+    // A balloon does not close while the pointer rests on it, and a test before this one may have
+    // left the pointer on the tray icon, where the start-up balloon appears.
+    QVERIFY(xdotool({u"mousemove"_s, u"400"_s, u"300"_s}));
     QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
 
     const QString message = u"보카리가 말한 것을 목록에서 봅니다\n둘째 줄도 보입니다"_s;
