@@ -85,6 +85,16 @@ CurlHttpClient::CurlHttpClient()
 
 QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
 {
+    return QString::fromUtf8(get(url, "Content-Type: application/x-www-form-urlencoded", timeoutMs));
+}
+
+QByteArray CurlHttpClient::fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs)
+{
+    return get(url, "Accept: " + accept, timeoutMs);
+}
+
+QByteArray CurlHttpClient::get(const QString &url, const QByteArray &header, int timeoutMs)
+{
     initCurlOnce();
     const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl)
@@ -92,7 +102,7 @@ QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
 
     const QByteArray address = requestBytes(url);
     const std::unique_ptr<curl_slist, ListDeleter> headers(
-        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
+        curl_slist_append(nullptr, header.constData()));
     const QByteArray userAgent = "Vokari/" VOKARI_VERSION;
     char errorText[CURL_ERROR_SIZE] = {};
     Transfer transfer;
@@ -131,5 +141,5 @@ QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
         const QString line = QString::fromLatin1(transfer.statusLine);
         throw FetchError(line.isEmpty() ? u"HTTP error %1"_s.arg(status) : line);
     }
-    return QString::fromUtf8(transfer.body);
+    return transfer.body;
 }

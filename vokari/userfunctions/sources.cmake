@@ -4,6 +4,7 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/userfunctionkind.h
     ${CMAKE_CURRENT_LIST_DIR}/userfunctioncontrols.h
     ${CMAKE_CURRENT_LIST_DIR}/otherfunctions.h
+    ${CMAKE_CURRENT_LIST_DIR}/feedparser.h ${CMAKE_CURRENT_LIST_DIR}/feedparser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listfile.h ${CMAKE_CURRENT_LIST_DIR}/listfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/popupnotice.h ${CMAKE_CURRENT_LIST_DIR}/popupnotice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sentencelist.h ${CMAKE_CURRENT_LIST_DIR}/sentencelist.cpp
