@@ -43,11 +43,19 @@ struct Transfer
 {
     QByteArray body;
     QByteArray statusLine;   // of the last response, for the error text
+    qsizetype limit = -1;    // the most body bytes taken, -1 for no limit
+    bool tooLarge = false;
 };
 
 size_t collectBody(char *data, size_t size, size_t count, void *user)
 {
-    static_cast<Transfer *>(user)->body.append(data, qsizetype(size * count));
+    auto *transfer = static_cast<Transfer *>(user);
+    const auto length = qsizetype(size * count);
+    if (transfer->limit >= 0 && transfer->body.size() + length > transfer->limit) {
+        transfer->tooLarge = true;
+        return 0;   // ends the transfer
+    }
+    transfer->body.append(data, length);
     return size * count;
 }
 
@@ -85,15 +93,15 @@ CurlHttpClient::CurlHttpClient()
 
 QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
 {
-    return QString::fromUtf8(get(url, "Content-Type: application/x-www-form-urlencoded", timeoutMs));
+    return QString::fromUtf8(get(url, "Content-Type: application/x-www-form-urlencoded", timeoutMs, -1));
 }
 
 QByteArray CurlHttpClient::fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs)
 {
-    return get(url, "Accept: " + accept, timeoutMs);
+    return get(url, "Accept: " + accept, timeoutMs, MaxDocumentBytes);
 }
 
-QByteArray CurlHttpClient::get(const QString &url, const QByteArray &header, int timeoutMs)
+QByteArray CurlHttpClient::get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit)
 {
     initCurlOnce();
     const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
@@ -106,6 +114,7 @@ QByteArray CurlHttpClient::get(const QString &url, const QByteArray &header, int
     const QByteArray userAgent = "Vokari/" VOKARI_VERSION;
     char errorText[CURL_ERROR_SIZE] = {};
     Transfer transfer;
+    transfer.limit = limit;
     const long timeout = timeoutMs > 0 ? timeoutMs : 0;
 
     CURL *h = curl.get();
@@ -131,6 +140,8 @@ QByteArray CurlHttpClient::get(const QString &url, const QByteArray &header, int
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
 
     const CURLcode result = curl_easy_perform(h);
+    if (transfer.tooLarge)
+        throw FetchError(u"The answer is larger than %1 MiB"_s.arg(limit / (1024 * 1024)));
     if (result != CURLE_OK) {
         const char *text = errorText[0] ? errorText : curl_easy_strerror(result);
         throw FetchError(QString::fromUtf8(text));

@@ -12,5 +12,5 @@ public:
     QByteArray fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) override;
 
 private:
-    QByteArray get(const QString &url, const QByteArray &header, int timeoutMs);
+    QByteArray get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit);
 };

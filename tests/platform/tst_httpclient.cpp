@@ -44,6 +44,13 @@ public:
                 response.set_redirect("/korean");
             } else if (request.path == "/cp949") {
                 response.set_content(std::string("\xB6\xCB \xC7\xD1\xB1\xDB\x00\xFF", 9), "application/rss+xml");
+            } else if (request.path == "/deflated") {
+                // qCompress is a zlib stream behind a four-byte length: the stream is "deflate".
+                const QByteArray packed = qCompress(QByteArray(4000, 'v')).mid(4);
+                response.set_header("Content-Encoding", "deflate");
+                response.set_content(packed.toStdString(), "application/xml");
+            } else if (request.path == "/huge") {
+                response.set_content(std::string(size_t(HttpClient::MaxDocumentBytes) + 1, 'x'), "application/xml");
             } else if (request.path == "/moved-cp949") {
                 response.set_redirect("/cp949");
             } else {
@@ -153,11 +160,18 @@ private slots:
         QCOMPARE(server.accept(), accept);
         QCOMPARE(server.contentType(), QByteArray());
         QCOMPARE(http().fetchDocument(server.url(u"/moved-cp949"_s), accept), sent);
+        QCOMPARE(http().fetchDocument(server.url(u"/deflated"_s), accept), QByteArray(4000, 'v'));
         try {
             http().fetchDocument(server.url(u"/missing/feed"_s), accept);
             QFAIL("no FetchError");
         } catch (const FetchError &error) {
             QVERIFY2(error.message().contains(u"404"_s), qPrintable(error.message()));
+        }
+        try {
+            http().fetchDocument(server.url(u"/huge"_s), accept);
+            QFAIL("no FetchError");
+        } catch (const FetchError &error) {
+            QVERIFY2(error.message().contains(u"larger"_s), qPrintable(error.message()));
         }
     }
 

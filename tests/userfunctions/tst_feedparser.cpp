@@ -113,6 +113,18 @@ private slots:
         QCOMPARE(result.items[0].title, title);
     }
 
+    void entitiesOfAnOutsideDtdStayAsWritten()
+    {
+        const FeedParseResult result = parseFeed(QByteArray(
+            "<?xml version=\"1.0\"?>\n<!DOCTYPE rss PUBLIC \"-//Netscape Communications//DTD RSS 0.91//EN\"\n"
+            " \"http://my.netscape.com/publish/formats/rss-0.91.dtd\">\n<rss version=\"0.91\"><channel><item>"
+            "<title>a&amp;b&nbsp;c</title><description>x&nbsp;&lt;y&gt;</description></item></channel></rss>"));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.items.size(), 1);
+        QCOMPARE(result.items[0].title, u"a&b&nbsp;c"_s);
+        QCOMPARE(result.items[0].description, u"x&nbsp;<y>"_s);
+    }
+
     void refusals_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -124,6 +136,14 @@ private slots:
             << QByteArray("<feed><entry><title>x</title></entry></feed>") << u"<feed>"_s;
         QTest::newRow("an encoding we cannot read")
             << oneTitle("<?xml version=\"1.0\" encoding=\"x-vokari-unknown\"?>", "x") << u"x-vokari-unknown"_s;
+        QTest::newRow("entities that expand a billion times")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE rss [<!ENTITY a \"aaaaaaaaaa\">"
+                          "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+                          "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\"><!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">"
+                          "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"><!ENTITY g \"&f;&f;&f;&f;&f;&f;&f;&f;&f;&f;\">"
+                          "<!ENTITY h \"&g;&g;&g;&g;&g;&g;&g;&g;&g;&g;\"><!ENTITY i \"&h;&h;&h;&h;&h;&h;&h;&h;&h;&h;\">]>"
+                          "<rss><channel><item><title>&i;</title></item></channel></rss>")
+            << u"line 1"_s;
         QTest::newRow("an undeclared HTML entity without a DTD")
             << oneTitle({}, "a&nbsp;b") << u"line 1"_s;
     }
