@@ -101,6 +101,14 @@ private slots:
                                                 << u"한글 똠"_s;
         QTest::newRow("Latin-1") << oneTitle("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "caf\xE9")
                                  << u"café"_s;
+        QTest::newRow("windows-1252, which Qt lacks")
+            << oneTitle("<?xml version=\"1.0\" encoding=\"windows-1252\"?>", "\x93\x80 5\x94") << u"“€ 5”"_s;
+        QTest::newRow("Shift_JIS") << oneTitle("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", "\x93\xFA\x96\x7B")
+                                   << u"日本"_s;
+        QTest::newRow("a byte the declared encoding lacks")
+            << oneTitle("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", "a\xA0" "b") << u"a\uFFFDb"_s;
+        QTest::newRow("blank lines before the declaration")
+            << oneTitle("\r\n\n <?xml version=\"1.0\" encoding=\"euc-kr\"?>", korean) << u"한글 똠"_s;
     }
 
     void encodings()

@@ -6,6 +6,9 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <cerrno>
+#include <cstring>
+#include <iconv.h>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -50,6 +53,46 @@ QString declaredEncoding(QByteArrayView bytes)
     return match.hasMatch() ? match.captured(1) : QString();
 }
 
+// Encodings Qt does not carry (windows-1252, Shift_JIS, ...) through the C library. A byte it
+// cannot read becomes U+FFFD and the rest is still read. Nothing when the name is unknown there too.
+std::optional<QString> decodeWithIconv(const QString &name, QByteArrayView bytes)
+{
+    const iconv_t handle = iconv_open("UTF-8", name.toLatin1().constData());
+    if (handle == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    QByteArray out(bytes.size() * 2 + 16, Qt::Uninitialized);
+    char *in = const_cast<char *>(bytes.data());
+    size_t inLeft = size_t(bytes.size());
+    char *outPtr = out.data();
+    size_t outLeft = size_t(out.size());
+    const auto grow = [&] {
+        const qsizetype used = outPtr - out.data();
+        out.resize(out.size() * 2);
+        outPtr = out.data() + used;
+        outLeft = size_t(out.size() - used);
+    };
+    while (inLeft > 0) {
+        if (iconv(handle, &in, &inLeft, &outPtr, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            grow();
+            continue;
+        }
+        // EILSEQ or EINVAL: one unreadable byte.
+        if (outLeft < 3)
+            grow();
+        ++in;
+        --inLeft;
+        memcpy(outPtr, "\xEF\xBF\xBD", 3);
+        outPtr += 3;
+        outLeft -= 3;
+        iconv(handle, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(handle);
+    out.truncate(outPtr - out.data());
+    return QString::fromUtf8(out);
+}
+
 Decoded decode(QByteArrayView bytes)
 {
     // A byte-order mark (or UTF-16 without one, seen from its '<') outranks the declaration.
@@ -68,6 +111,8 @@ Decoded decode(QByteArrayView bytes)
         QStringDecoder decoder(*known);
         return {QString(decoder(bytes)), {}};
     }
+    if (auto text = decodeWithIconv(name, bytes))
+        return {std::move(*text), {}};
     return {std::nullopt, u"The feed's encoding \"%1\" is not supported"_s.arg(name)};
 }
 
@@ -215,6 +260,9 @@ FeedParseResult parseFeed(QByteArrayView bytes)
 {
     if (bytes.trimmed().isEmpty())
         return failure(u"The feed is empty"_s);
+    // Blank lines before the declaration are not well-formed, yet common where a script prints them.
+    while (!bytes.isEmpty() && (bytes.front() == ' ' || bytes.front() == '\t' || bytes.front() == '\r' || bytes.front() == '\n'))
+        bytes = bytes.sliced(1);
     const Decoded decoded = decode(bytes);
     if (!decoded.text)
         return failure(decoded.error);
