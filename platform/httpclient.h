@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
@@ -31,6 +32,12 @@ public:
     // decoded as UTF-8. Throws FetchError on no connection, time-out (connecting and the whole
     // transfer each within timeoutMs) and HTTP status 400 or above. Safe to call from any thread.
     virtual QString fetchText(const QString &url, int timeoutMs = 10000) = 0;
+    // The same GET for a document that names its own encoding (a feed): the request carries the
+    // given Accept header instead of a content type, and the body comes back as the bytes the
+    // server sent, once a transfer encoding such as gzip is undone. Fails as fetchText does, and
+    // also when the body grows beyond MaxDocumentBytes, so an endless answer cannot fill memory.
+    virtual QByteArray fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) = 0;
+    static constexpr qsizetype MaxDocumentBytes = 16 * 1024 * 1024;
 };
 
 // The platform's client, for a program that needs nothing else of the system services.

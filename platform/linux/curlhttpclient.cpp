@@ -43,11 +43,19 @@ struct Transfer
 {
     QByteArray body;
     QByteArray statusLine;   // of the last response, for the error text
+    qsizetype limit = -1;    // the most body bytes taken, -1 for no limit
+    bool tooLarge = false;
 };
 
 size_t collectBody(char *data, size_t size, size_t count, void *user)
 {
-    static_cast<Transfer *>(user)->body.append(data, qsizetype(size * count));
+    auto *transfer = static_cast<Transfer *>(user);
+    const auto length = qsizetype(size * count);
+    if (transfer->limit >= 0 && transfer->body.size() + length > transfer->limit) {
+        transfer->tooLarge = true;
+        return 0;   // ends the transfer
+    }
+    transfer->body.append(data, length);
     return size * count;
 }
 
@@ -85,6 +93,16 @@ CurlHttpClient::CurlHttpClient()
 
 QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
 {
+    return QString::fromUtf8(get(url, "Content-Type: application/x-www-form-urlencoded", timeoutMs, -1));
+}
+
+QByteArray CurlHttpClient::fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs)
+{
+    return get(url, "Accept: " + accept, timeoutMs, MaxDocumentBytes);
+}
+
+QByteArray CurlHttpClient::get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit)
+{
     initCurlOnce();
     const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl)
@@ -92,10 +110,11 @@ QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
 
     const QByteArray address = requestBytes(url);
     const std::unique_ptr<curl_slist, ListDeleter> headers(
-        curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded"));
+        curl_slist_append(nullptr, header.constData()));
     const QByteArray userAgent = "Vokari/" VOKARI_VERSION;
     char errorText[CURL_ERROR_SIZE] = {};
     Transfer transfer;
+    transfer.limit = limit;
     const long timeout = timeoutMs > 0 ? timeoutMs : 0;
 
     CURL *h = curl.get();
@@ -121,6 +140,8 @@ QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
 
     const CURLcode result = curl_easy_perform(h);
+    if (transfer.tooLarge)
+        throw FetchError(u"The answer is larger than %1 MiB"_s.arg(limit / (1024 * 1024)));
     if (result != CURLE_OK) {
         const char *text = errorText[0] ? errorText : curl_easy_strerror(result);
         throw FetchError(QString::fromUtf8(text));
@@ -131,5 +152,5 @@ QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
         const QString line = QString::fromLatin1(transfer.statusLine);
         throw FetchError(line.isEmpty() ? u"HTTP error %1"_s.arg(status) : line);
     }
-    return QString::fromUtf8(transfer.body);
+    return transfer.body;
 }

@@ -9,4 +9,8 @@ class CurlHttpClient final : public HttpClient
 public:
     CurlHttpClient();
     QString fetchText(const QString &url, int timeoutMs = 10000) override;
+    QByteArray fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) override;
+
+private:
+    QByteArray get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit);
 };

@@ -30,6 +30,7 @@ public:
                 std::lock_guard lock(m_mutex);
                 m_target = request.target;
                 m_contentType = request.get_header_value("Content-Type");
+                m_accept = request.get_header_value("Accept");
             }
             if (request.path.starts_with("/missing")) {
                 response.status = 404;
@@ -41,6 +42,17 @@ public:
                 response.set_content("late", "text/plain");
             } else if (request.path == "/moved") {
                 response.set_redirect("/korean");
+            } else if (request.path == "/cp949") {
+                response.set_content(std::string("\xB6\xCB \xC7\xD1\xB1\xDB\x00\xFF", 9), "application/rss+xml");
+            } else if (request.path == "/deflated") {
+                // qCompress is a zlib stream behind a four-byte length: the stream is "deflate".
+                const QByteArray packed = qCompress(QByteArray(4000, 'v')).mid(4);
+                response.set_header("Content-Encoding", "deflate");
+                response.set_content(packed.toStdString(), "application/xml");
+            } else if (request.path == "/huge") {
+                response.set_content(std::string(size_t(HttpClient::MaxDocumentBytes) + 1, 'x'), "application/xml");
+            } else if (request.path == "/moved-cp949") {
+                response.set_redirect("/cp949");
             } else {
                 response.set_content("보카리: 메세지를 보냈습니다. ✓", "text/plain; charset=utf-8");
             }
@@ -72,6 +84,11 @@ public:
         std::lock_guard lock(m_mutex);
         return QByteArray::fromStdString(m_contentType);
     }
+    QByteArray accept() const
+    {
+        std::lock_guard lock(m_mutex);
+        return QByteArray::fromStdString(m_accept);
+    }
     bool slowAnswered() const
     {
         std::lock_guard lock(m_mutex);
@@ -88,6 +105,7 @@ private:
     bool m_slowAnswered = false;
     std::string m_target;
     std::string m_contentType;
+    std::string m_accept;
 };
 
 // A bound port with no listener: connecting to it is refused, and nobody else can take it meanwhile.
@@ -131,6 +149,30 @@ private slots:
         QCOMPARE(http().fetchText(server.url(u"/korean"_s)), u"보카리: 메세지를 보냈습니다. ✓"_s);
         QCOMPARE(server.contentType(), QByteArray("application/x-www-form-urlencoded"));
         QCOMPARE(http().fetchText(server.url(u"/moved"_s)), u"보카리: 메세지를 보냈습니다. ✓"_s);
+    }
+
+    void documentComesAsTheBytesSent()
+    {
+        LoopbackServer server;
+        const QByteArray sent("\xB6\xCB \xC7\xD1\xB1\xDB\x00\xFF", 9);   // code page 949, a NUL, a stray byte
+        const QByteArray accept("application/xml;q=0.9,*/*;q=0.8");
+        QCOMPARE(http().fetchDocument(server.url(u"/cp949"_s), accept), sent);
+        QCOMPARE(server.accept(), accept);
+        QCOMPARE(server.contentType(), QByteArray());
+        QCOMPARE(http().fetchDocument(server.url(u"/moved-cp949"_s), accept), sent);
+        QCOMPARE(http().fetchDocument(server.url(u"/deflated"_s), accept), QByteArray(4000, 'v'));
+        try {
+            http().fetchDocument(server.url(u"/missing/feed"_s), accept);
+            QFAIL("no FetchError");
+        } catch (const FetchError &error) {
+            QVERIFY2(error.message().contains(u"404"_s), qPrintable(error.message()));
+        }
+        try {
+            http().fetchDocument(server.url(u"/huge"_s), accept);
+            QFAIL("no FetchError");
+        } catch (const FetchError &error) {
+            QVERIFY2(error.message().contains(u"larger"_s), qPrintable(error.message()));
+        }
     }
 
     void addressIsSentAsGiven_data()

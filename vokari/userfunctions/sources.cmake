@@ -1,9 +1,11 @@
-# userfunctions: the rotation of the timed functions and sentence reading
+# userfunctions: the rotation of the timed functions, sentence reading, feeds
 # Paths are relative to this file.
 target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/userfunctionkind.h
     ${CMAKE_CURRENT_LIST_DIR}/userfunctioncontrols.h
     ${CMAKE_CURRENT_LIST_DIR}/otherfunctions.h
+    ${CMAKE_CURRENT_LIST_DIR}/feedparser.h ${CMAKE_CURRENT_LIST_DIR}/feedparser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/feedfetcher.h ${CMAKE_CURRENT_LIST_DIR}/feedfetcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listfile.h ${CMAKE_CURRENT_LIST_DIR}/listfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/popupnotice.h ${CMAKE_CURRENT_LIST_DIR}/popupnotice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sentencelist.h ${CMAKE_CURRENT_LIST_DIR}/sentencelist.cpp
