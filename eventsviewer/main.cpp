@@ -1,4 +1,5 @@
 #include "appdir.h"
+#include "commandline.h"
 #include "eventswindow.h"
 
 #include <QApplication>
@@ -22,6 +23,9 @@ QString startFolder(const QString &startedAs)
 
 int main(int argc, char *argv[])
 {
+    if (const auto code = answerHelpOrVersion(argc, argv, u"events"_s,
+                                              u"Shows Vokari's event log (the file given, else events.lst of its folder)."_s))
+        return *code;
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Vokari events"_s);
     QApplication::setApplicationDisplayName(u"Vokari 이벤트 목록"_s);
