@@ -190,40 +190,46 @@ constexpr qint64 NotWaiting = std::numeric_limits<qint64>::max();
 
 } // namespace
 
-// The queue between the network threads and the GUI thread. Only the push that finds no wake-up
+// The queue between the network threads and the GUI thread. Only the offer that finds no wake-up
 // pending asks for one, so a flood costs one posted event per slice, not one per request.
-class MessageServer::HandOver
+class MessageHandOver
 {
 public:
-    enum class Pushed { Queued, QueuedAndWake, Full };
-
     struct Taken
     {
         NetworkRequest request;
         bool followedByMessage = false;
     };
 
-    void setHighMark(int mark)
+    // Called from a network thread when the GUI thread must come for the items.
+    explicit MessageHandOver(std::function<void()> wake)
+        : m_wake(std::move(wake))
     {
-        const std::lock_guard lock(m_mutex);
-        m_highMark = std::size_t(qMax(1, mark));
-        m_highMarkSeen.store(m_highMark, std::memory_order_relaxed);
     }
 
-    // A cheap look before the path is decoded: a flood is turned away at the least cost.
-    bool looksFull() const { return m_size.load(std::memory_order_relaxed) >= m_highMarkSeen.load(std::memory_order_relaxed); }
+    void setHighMark(int mark) { m_highMark.store(std::size_t(qMax(1, mark)), std::memory_order_relaxed); }
 
-    Pushed push(NetworkRequest &&request)
+    // A cheap look before the path is decoded: a flood is turned away at the least cost.
+    bool looksFull() const
     {
-        const std::lock_guard lock(m_mutex);
-        if (m_items.size() >= m_highMark)
-            return Pushed::Full;
-        m_items.push_back(std::move(request));
-        m_size.store(m_items.size(), std::memory_order_relaxed);
-        if (m_wakePending)
-            return Pushed::Queued;
-        m_wakePending = true;
-        return Pushed::QueuedAndWake;
+        return m_size.load(std::memory_order_relaxed) >= m_highMark.load(std::memory_order_relaxed);
+    }
+
+    // False when the queue is at its high mark: the request is not taken.
+    bool offer(NetworkRequest &&request)
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_items.size() >= m_highMark.load(std::memory_order_relaxed))
+                return false;
+            m_items.push_back(std::move(request));
+            m_size.store(m_items.size(), std::memory_order_relaxed);
+            if (m_wakePending)
+                return true;
+            m_wakePending = true;
+        }
+        m_wake();
+        return true;
     }
 
     std::optional<Taken> take()
@@ -248,19 +254,15 @@ public:
         return false;
     }
 
-    int size() const
-    {
-        const std::lock_guard lock(m_mutex);
-        return int(m_items.size());
-    }
+    int size() const { return int(m_size.load(std::memory_order_relaxed)); }
 
 private:
-    mutable std::mutex m_mutex;
+    const std::function<void()> m_wake;
+    std::mutex m_mutex;
     std::deque<NetworkRequest> m_items;
-    std::size_t m_highMark = 4096;
     bool m_wakePending = false;
     std::atomic<std::size_t> m_size{0};
-    std::atomic<std::size_t> m_highMarkSeen{4096};
+    std::atomic<std::size_t> m_highMark{4096};
 };
 
 namespace {
@@ -272,8 +274,7 @@ class Session;
 struct Shared
 {
     MessageServer::Limits limits;
-    std::function<int(NetworkRequest &&)> handOver;   // returns the status to answer
-    std::function<bool()> handOverFull;
+    MessageHandOver *handOver = nullptr;   // the server's; it outlives every network thread
 
     std::mutex mutex;
     struct Entry
@@ -355,13 +356,13 @@ private:
         const bool keepAlive = request.keep_alive();
         if (fromWebPage(request))
             return reply(403, keepAlive);
-        if (m_shared->handOverFull())
+        if (m_shared->handOver->looksFull())
             return reply(503, keepAlive);
         const std::string_view target(request.target().data(), request.target().size());
         NetworkRequest items = MessageServer::extractRequest(QByteArrayView(target.data(), qsizetype(target.size())));
         if (items.isEmpty())
             return reply(200, keepAlive);
-        reply(m_shared->handOver(std::move(items)), keepAlive);
+        reply(m_shared->handOver->offer(std::move(items)) ? 200 : 503, keepAlive);
     }
 
     void reply(int status, bool keepAlive)
@@ -565,7 +566,8 @@ struct MessageServer::Network
 MessageServer::MessageServer(Trace &trace, QObject *parent)
     : QObject(parent)
     , m_trace(trace)
-    , m_handOver(std::make_shared<HandOver>())
+    , m_handOver(std::make_unique<MessageHandOver>(
+          [this] { QMetaObject::invokeMethod(this, &MessageServer::drainHandOver, Qt::QueuedConnection); }))
 {
     m_handOver->setHighMark(m_limits.highMark);
 }
@@ -658,29 +660,7 @@ MessageServer::Activation MessageServer::activate(const QList<Binding> &bindings
     auto shared = std::make_shared<Shared>();
     shared->limits = m_limits;
     shared->limits.threads = qMax(1, m_limits.threads);
-    std::weak_ptr<HandOver> handOver = m_handOver;
-    // The server outlives its network threads: deactivation joins them.
-    MessageServer *self = this;
-    shared->handOver = [handOver, self](NetworkRequest &&items) {
-        const auto queue = handOver.lock();
-        if (!queue)
-            return 503;
-        switch (queue->push(std::move(items))) {
-        case HandOver::Pushed::Full:
-            return 503;
-        case HandOver::Pushed::QueuedAndWake:
-            QMetaObject::invokeMethod(self, &MessageServer::drainHandOver, Qt::QueuedConnection);
-            break;
-        case HandOver::Pushed::Queued:
-            break;
-        }
-        return 200;
-    };
-
-    shared->handOverFull = [handOver] {
-        const auto queue = handOver.lock();
-        return !queue || queue->looksFull();
-    };
+    shared->handOver = m_handOver.get();
 
     m_network = std::make_unique<Network>(shared);
     for (const int fd : made) {

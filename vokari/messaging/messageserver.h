@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 
+class MessageHandOver;
 class Trace;
 
 // What one network request asks for. At most one field is set: a command wins over a voice
@@ -119,7 +120,6 @@ signals:
     void requestReceived(const NetworkRequest &request, bool followedByMessage);
 
 private:
-    class HandOver;
     struct Network;
 
     // The GUI thread's side of the hand-over: carries out work items for a few milliseconds, then
@@ -128,7 +128,7 @@ private:
 
     Trace &m_trace;
     Limits m_limits;
-    std::shared_ptr<HandOver> m_handOver;
+    std::unique_ptr<MessageHandOver> m_handOver;
     std::unique_ptr<Network> m_network;
     QList<Endpoint> m_endpoints;
     QStringList m_skipped;
