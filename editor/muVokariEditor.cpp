@@ -5,6 +5,7 @@
 #include "dialogs.h"
 #include "editorrowmodel.h"
 #include "filechooser.h"
+#include "filewriting.h"
 #include "textlines.h"
 
 #include <QCloseEvent>

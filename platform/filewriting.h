@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 // Durable file writing. Files are the user's data (the settings record, the lists, the event log):
 // a full disk, a quota or an I/O error must never leave a file half written.
@@ -11,6 +12,10 @@
 // Any failure on the way leaves the old file byte for byte. Returns an empty string on success,
 // else what went wrong, for the user.
 QString replaceFileAtomically(const QString &path, QByteArrayView bytes);
+
+// A line file (see textlines.h) replaced as replaceFileAtomically does. On failure returns false
+// and sets *error (when given) to the path and the reason.
+bool writeTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
 
 // A file kept open for appending records whole. Opened (created when missing) at the first append,
 // and opened again when the file was moved away or deleted meanwhile, so a viewer or the user may

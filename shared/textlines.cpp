@@ -1,7 +1,6 @@
 #include "textlines.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -61,15 +60,4 @@ TextLinesRead readTextLines(const QString &path)
     result.lines = splitTextLines(bytes);
     result.ok = true;
     return result;
-}
-
-bool writeTextLines(const QString &path, const QStringList &lines, QString *error)
-{
-    const QByteArray bytes = joinTextLines(lines);
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (error)
-        *error = u"%1: %2"_s.arg(path, file.errorString());
-    return false;
 }

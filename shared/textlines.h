@@ -21,6 +21,4 @@ QByteArray joinTextLines(const QStringList &lines);
 
 TextLinesRead readTextLines(const QString &path);
 
-// Replaces the file whole or not at all, so a full disk never leaves half a list behind.
-// On failure returns false and sets *error (when given) to the path and the reason.
-bool writeTextLines(const QString &path, const QStringList &lines, QString *error = nullptr);
+// Writing goes through the platform's checked writer: writeTextLines in filewriting.h.

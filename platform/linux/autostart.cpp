@@ -1,9 +1,10 @@
 #include "autostart.h"
 
+#include "filewriting.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
@@ -56,9 +57,6 @@ bool setEnabled(bool enabled)
     const QString program = QFile::symLinkTarget(u"/proc/self/exe"_s);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QString entry = u"[Desktop Entry]\n"
                           u"Type=Application\n"
                           u"Name=Vokari\n"
@@ -68,8 +66,7 @@ bool setEnabled(bool enabled)
                           u"Icon=vokari\n"
                           u"Terminal=false\n"
                           u"X-GNOME-Autostart-enabled=true\n"_s;
-    file.write(entry.toUtf8());
-    return file.commit();
+    return replaceFileAtomically(path, entry.toUtf8()).isEmpty();
 }
 
 } // namespace Autostart

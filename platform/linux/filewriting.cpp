@@ -1,5 +1,7 @@
 #include "filewriting.h"
 
+#include "textlines.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -177,4 +179,12 @@ bool AppendFile::append(QByteArrayView bytes)
     if (written > 0 && ::ftruncate(m_fd, m_size) != 0)
         close();
     return false;
+}
+
+bool writeTextLines(const QString &path, const QStringList &lines, QString *error)
+{
+    const QString failure = replaceFileAtomically(path, joinTextLines(lines));
+    if (!failure.isEmpty() && error)
+        *error = failure;
+    return failure.isEmpty();
 }

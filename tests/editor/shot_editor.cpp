@@ -4,6 +4,7 @@
 #include "AddModifyVokariEditor.h"
 #include "dialogs.h"
 #include "filechooser.h"
+#include "filewriting.h"
 #include "muVokariEditor.h"
 #include "textlines.h"
 #include "trace.h"

@@ -2,6 +2,7 @@
 #include "dialogs.h"
 #include "editorrowmodel.h"
 #include "filechooser.h"
+#include "filewriting.h"
 #include "muVokariEditor.h"
 #include "sentencefile.h"
 #include "textlines.h"

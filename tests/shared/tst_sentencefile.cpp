@@ -1,3 +1,4 @@
+#include "filewriting.h"
 #include "sentencefile.h"
 #include "textlines.h"
 

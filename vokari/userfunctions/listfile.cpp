@@ -13,8 +13,5 @@ std::optional<QStringList> readListFile(const QString &path)
 
 bool writeListFile(const QString &path, const QStringList &lines, QString *error)
 {
-    const QString failure = replaceFileAtomically(path, joinTextLines(lines));
-    if (!failure.isEmpty() && error)
-        *error = failure;
-    return failure.isEmpty();
+    return writeTextLines(path, lines, error);
 }
