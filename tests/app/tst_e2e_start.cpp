@@ -3,6 +3,7 @@
 #include "cp949.h"
 #include "settingsrecord.h"
 #include "vokariprocess.h"
+#include "xwindows.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -41,42 +42,6 @@ TSettings savedSettings(const QString &appDir)
     s.timeAnnouncement = false;
     s.sponsorSignal = false;
     return s;
-}
-
-// Runs xdotool against the test display; its output, trimmed, or nothing when it failed.
-std::optional<QString> xdotool(const QStringList &args)
-{
-    QProcess p;
-    p.start(u"xdotool"_s, args);
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// The X windows of the process pid that are mapped: the tray icon once embedded, its balloon and
-// its menus.
-QStringList visibleWindows(qint64 pid)
-{
-    const QString out = xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}).value_or(QString());
-    return out.isEmpty() ? QStringList() : out.split(u'\n');
-}
-
-int windowHeight(const QString &window)
-{
-    const QString out = xdotool({u"getwindowgeometry"_s, window}).value_or(QString());
-    const qsizetype at = out.lastIndexOf(u'x');
-    return at < 0 ? 0 : out.sliced(at + 1).toInt();
-}
-
-// Of the process's visible windows, those whose height is in [low, high]: the icon is small, the
-// balloon a few lines, the menu taller than both.
-QStringList visibleWindows(qint64 pid, int low, int high)
-{
-    QStringList result;
-    for (const QString &w : visibleWindows(pid))
-        if (const int h = windowHeight(w); h >= low && h <= high)
-            result.append(w);
-    return result;
 }
 
 } // namespace

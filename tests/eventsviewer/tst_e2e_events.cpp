@@ -10,6 +10,7 @@
 #include "traymenu.h"
 #include "traymenumodel.h"
 #include "vokariprocess.h"
+#include "xwindows.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -36,44 +37,6 @@ std::optional<QString> run(const QString &program, const QStringList &args)
     if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return std::nullopt;
     return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-std::optional<QString> xdotool(const QStringList &args)
-{
-    const std::optional<QString> out = run(u"xdotool"_s, args);
-    return out ? std::optional(out->trimmed()) : std::nullopt;
-}
-
-QStringList visibleWindows(qint64 pid)
-{
-    const QString out = xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}).value_or(QString());
-    return out.isEmpty() ? QStringList() : out.split(u'\n');
-}
-
-int windowHeight(const QString &window)
-{
-    const QString out = xdotool({u"getwindowgeometry"_s, window}).value_or(QString());
-    const qsizetype at = out.lastIndexOf(u'x');
-    return at < 0 ? 0 : out.sliced(at + 1).toInt();
-}
-
-// Of the process's visible windows, those whose height is in [low, high]: the tray icon is small,
-// the status balloon a few lines, the menu taller than both.
-QStringList visibleWindows(qint64 pid, int low, int high)
-{
-    QStringList result;
-    for (const QString &w : visibleWindows(pid))
-        if (const int h = windowHeight(w); h >= low && h <= high)
-            result.append(w);
-    return result;
-}
-
-QString describeWindows(const QStringList &windows)
-{
-    QStringList parts;
-    for (const QString &w : windows)
-        parts.append(w + u':' + QString::number(windowHeight(w)));
-    return parts.join(u", "_s);
 }
 
 QString logText(const VokariProcess &vokari)

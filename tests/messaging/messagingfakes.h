@@ -3,6 +3,7 @@
 // Fakes and small network helpers shared by the messaging tests.
 
 #include "dialogs.h"
+#include "recordingdialogs.h"
 #include "messagingcontrols.h"
 #include "relaydialogs.h"
 #include "fakeswitchhost.h"
@@ -15,19 +16,6 @@
 
 #include <functional>
 #include <optional>
-
-// Message boxes as texts, in order.
-class RecordingDialogs final : public Dialogs
-{
-public:
-    void message(const QString &text, const QString &, Icon) override { messages.append(text); }
-    bool question(const QString &text, const QString &) override
-    {
-        messages.append(text);
-        return true;
-    }
-    QStringList messages;
-};
 
 // The relay boxes of the settings page; events (when given) records what was set, in order.
 class FakeMessagingControls final : public MessagingControls

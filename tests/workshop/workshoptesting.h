@@ -5,6 +5,7 @@
 
 #include "appchannel.h"
 #include "dialogs.h"
+#include "recordingdialogs.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -12,19 +13,6 @@
 #include <QTemporaryDir>
 
 #include <memory>
-
-// Message boxes as texts, in order.
-class RecordingDialogs final : public Dialogs
-{
-public:
-    void message(const QString &text, const QString &, Icon) override { messages.append(text); }
-    bool question(const QString &text, const QString &) override
-    {
-        messages.append(text);
-        return true;
-    }
-    QStringList messages;
-};
 
 // Stands in for Vokari's end of the local channel: answers each request with 2017 and keeps its
 // text. Listens only once listen() is called, so a test can also show "Vokari not running".

@@ -1,0 +1,44 @@
+#include "xwindows.h"
+
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+std::optional<QString> xdotool(const QStringList &args)
+{
+    QProcess p;
+    p.start(u"xdotool"_s, args);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QStringList visibleWindows(qint64 pid)
+{
+    const QString out = xdotool({u"search"_s, u"--onlyvisible"_s, u"--pid"_s, QString::number(pid)}).value_or(QString());
+    return out.isEmpty() ? QStringList() : out.split(u'\n');
+}
+
+int windowHeight(const QString &window)
+{
+    const QString out = xdotool({u"getwindowgeometry"_s, window}).value_or(QString());
+    const qsizetype at = out.lastIndexOf(u'x');
+    return at < 0 ? 0 : out.sliced(at + 1).toInt();
+}
+
+QStringList visibleWindows(qint64 pid, int low, int high)
+{
+    QStringList result;
+    for (const QString &w : visibleWindows(pid))
+        if (const int h = windowHeight(w); h >= low && h <= high)
+            result.append(w);
+    return result;
+}
+
+QString describeWindows(const QStringList &windows)
+{
+    QStringList parts;
+    for (const QString &w : windows)
+        parts.append(w + u':' + QString::number(windowHeight(w)));
+    return parts.join(u", "_s);
+}
