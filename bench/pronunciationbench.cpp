@@ -4,6 +4,7 @@
 //   bench_pronunciation [ROUNDS]
 
 #include "linux/enginetext.h"
+#include "countingsink.h"
 #include "linux/espeakengine.h"
 #include "linux/sapitossml.h"
 #include "linux/speechchunk.h"
@@ -13,9 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <mutex>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -40,33 +39,6 @@ double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
-
-class CountingSink final : public SynthesisSink
-{
-public:
-    bool deliver(quint64, const qint16 *, qsizetype frameCount) override
-    {
-        frames += frameCount;
-        return true;
-    }
-    bool deliverSilence(quint64, qsizetype frameCount) override
-    {
-        frames += frameCount;
-        return true;
-    }
-    void synthesised(quint64 id) override
-    {
-        std::lock_guard lock(mutex);
-        done = id;
-        finished.notify_all();
-    }
-    bool wantsMore() const override { return true; }
-
-    std::mutex mutex;
-    std::condition_variable finished;
-    quint64 done = 0;
-    qsizetype frames = 0;
-};
 
 } // namespace
 
@@ -103,8 +75,7 @@ int main(int argc, char **argv)
     for (int i = 0; i < rounds; ++i) {
         const auto start = Clock::now();
         engine->submit(&sink, quint64(i + 1), profile, splitSsml(ssmlForEngine(text, profile)));
-        std::unique_lock lock(sink.mutex);
-        sink.finished.wait(lock, [&] { return sink.done == quint64(i + 1); });
+        sink.waitFor(quint64(i + 1));
         synthesis.push_back(ms(Clock::now() - start));
     }
     engine->detach(&sink);

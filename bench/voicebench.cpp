@@ -3,6 +3,7 @@
 // real time the engine synthesises. Prints figures; asserts nothing.
 //   bench_voice [ROUNDS]          (VOKARI_AUDIO as for Vokari: unset = PulseAudio, or null)
 
+#include "countingsink.h"
 #include "linux/espeakengine.h"
 #include "linux/sapitossml.h"
 #include "linux/speechchunk.h"
@@ -82,34 +83,6 @@ void report(const char *what, std::vector<double> values, const char *goal)
                 values.front(), values.back(), values.size(), goal);
 }
 
-// Collects audio without playing it, as fast as the engine delivers.
-class CountingSink final : public SynthesisSink
-{
-public:
-    bool deliver(quint64, const qint16 *, qsizetype frameCount) override
-    {
-        frames += frameCount;
-        return true;
-    }
-    bool deliverSilence(quint64, qsizetype frameCount) override
-    {
-        frames += frameCount;
-        return true;
-    }
-    void synthesised(quint64) override
-    {
-        std::lock_guard lock(mutex);
-        done = true;
-        finished.notify_all();
-    }
-    bool wantsMore() const override { return true; }
-
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    qsizetype frames = 0;
-};
-
 void realTimeFactor()
 {
     QString text;
@@ -119,8 +92,7 @@ void realTimeFactor()
     CountingSink sink;
     const auto start = Clock::now();
     engine->submit(&sink, 1, loadVoiceProfile(), splitSsml(sapiToSsml(text)));
-    std::unique_lock lock(sink.mutex);
-    sink.finished.wait(lock, [&] { return sink.done; });
+    sink.waitFor(1);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     const double audio = double(sink.frames) / engine->sampleRate();
     std::printf("%-44s %.1f s of speech in %.3f s: real-time factor %.4f (%.0fx faster than real time)\n",

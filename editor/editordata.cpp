@@ -27,6 +27,42 @@ std::optional<int> toInteger(const QString &text, int base, QString *error)
     return std::nullopt;
 }
 
+struct RowNumbers
+{
+    int numBr = 0;
+    int lang1 = 0;
+    int speed1 = 0;
+    int silence = 0;
+    int lang2 = 0;
+    int speed2 = 0;
+};
+
+// The number columns of a row, read in column order; nullopt at the first that is no integer.
+// Export leaves the language columns out: they go into the markup as the text they are.
+std::optional<RowNumbers> readNumbers(const EditorRow &row, bool withLanguages, QString *error)
+{
+    struct Field
+    {
+        Column column;
+        int base;
+        int RowNumbers::*member;
+    };
+    static constexpr Field fields[] = {
+        {NumBr, 10, &RowNumbers::numBr},     {Lang1, 16, &RowNumbers::lang1}, {Speed1, 10, &RowNumbers::speed1},
+        {Silence, 10, &RowNumbers::silence}, {Lang2, 16, &RowNumbers::lang2}, {Speed2, 10, &RowNumbers::speed2},
+    };
+    RowNumbers numbers;
+    for (const Field &field : fields) {
+        if (field.base == 16 && !withLanguages)
+            continue;
+        const auto value = toInteger(row[field.column], field.base, error);
+        if (!value)
+            return std::nullopt;
+        numbers.*field.member = *value;
+    }
+    return numbers;
+}
+
 } // namespace
 
 EditorRow rowFromData(const TDataVokariEditorData &data)
@@ -45,36 +81,21 @@ EditorRow rowFromData(const TDataVokariEditorData &data)
 
 std::optional<TDataVokariEditorData> dataFromRow(const EditorRow &row, QString *error)
 {
-    const auto numBr = toInteger(row[NumBr], 10, error);
-    if (!numBr)
-        return std::nullopt;
-    const auto lang1 = toInteger(row[Lang1], 16, error);
-    if (!lang1)
-        return std::nullopt;
-    const auto speed1 = toInteger(row[Speed1], 10, error);
-    if (!speed1)
-        return std::nullopt;
-    const auto silence = toInteger(row[Silence], 10, error);
-    if (!silence)
-        return std::nullopt;
-    const auto lang2 = toInteger(row[Lang2], 16, error);
-    if (!lang2)
-        return std::nullopt;
-    const auto speed2 = toInteger(row[Speed2], 10, error);
-    if (!speed2)
+    const auto numbers = readNumbers(row, true, error);
+    if (!numbers)
         return std::nullopt;
 
     TDataVokariEditorData data;
     data.text1 = row[Text1];
-    data.num_br = *numBr;
+    data.num_br = numbers->numBr;
     data.text2 = row[Text2];
-    data.num_lang1 = *lang1;
+    data.num_lang1 = numbers->lang1;
     data.voice1 = row[Voice1];
-    data.speed1 = *speed1;
-    data.num_silence = *silence;
-    data.num_lang2 = *lang2;
+    data.speed1 = numbers->speed1;
+    data.num_silence = numbers->silence;
+    data.num_lang2 = numbers->lang2;
     data.voice2 = row[Voice2];
-    data.speed2 = *speed2;
+    data.speed2 = numbers->speed2;
     return data;
 }
 
@@ -103,18 +124,10 @@ QList<EditorRow> rowsFromProjectLines(const QStringList &lines)
 
 std::optional<QString> sentenceLineOfRow(const EditorRow &row, QString *error)
 {
-    const auto numBr = toInteger(row[NumBr], 10, error);
-    if (!numBr)
+    const auto numbers = readNumbers(row, false, error);
+    if (!numbers)
         return std::nullopt;
-    const auto speed1 = toInteger(row[Speed1], 10, error);
-    if (!speed1)
-        return std::nullopt;
-    const auto silence = toInteger(row[Silence], 10, error);
-    if (!silence)
-        return std::nullopt;
-    const auto speed2 = toInteger(row[Speed2], 10, error);
-    if (!speed2)
-        return std::nullopt;
-    return sentenceItemLine(MakeDisplayText(row[Text1], row[Text2], *numBr),
-                            MakeVoiceMarkup(row[Lang1], row[Voice1], *speed1, *silence, row[Lang2], row[Voice2], *speed2));
+    return sentenceItemLine(MakeDisplayText(row[Text1], row[Text2], numbers->numBr),
+                            MakeVoiceMarkup(row[Lang1], row[Voice1], numbers->speed1, numbers->silence, row[Lang2],
+                                            row[Voice2], numbers->speed2));
 }
