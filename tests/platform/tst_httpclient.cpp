@@ -1,14 +1,11 @@
 #include "httpclient.h"
+#include "loopbackhttpserver.h"
 #include "services.h"
 #include "trace.h"
 
 #include <QTest>
 
-#include <httplib.h>
-
-#include <condition_variable>
 #include <mutex>
-#include <thread>
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -18,62 +15,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// An HTTP server on 127.0.0.1 in a thread of its own, recording the raw request target and the
-// content type of the last request. "/missing…" answers 404, "/slow" answers only when released.
+// The server of these tests: records the raw request target, content type and Accept header of
+// the last request. "/missing…" answers 404, "/slow" answers only when released.
 class LoopbackServer
 {
 public:
     LoopbackServer()
+        : m_http([this](const httplib::Request &request, httplib::Response &response) { serve(request, response); })
     {
-        m_server.Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
-            {
-                std::lock_guard lock(m_mutex);
-                m_target = request.target;
-                m_contentType = request.get_header_value("Content-Type");
-                m_accept = request.get_header_value("Accept");
-            }
-            if (request.path.starts_with("/missing")) {
-                response.status = 404;
-                response.set_content("no such page", "text/plain");
-            } else if (request.path == "/slow") {
-                std::unique_lock lock(m_mutex);
-                m_released.wait_for(lock, std::chrono::seconds(30), [this] { return m_release; });
-                m_slowAnswered = true;
-                response.set_content("late", "text/plain");
-            } else if (request.path == "/moved") {
-                response.set_redirect("/korean");
-            } else if (request.path == "/cp949") {
-                response.set_content(std::string("\xB6\xCB \xC7\xD1\xB1\xDB\x00\xFF", 9), "application/rss+xml");
-            } else if (request.path == "/deflated") {
-                // qCompress is a zlib stream behind a four-byte length: the stream is "deflate".
-                const QByteArray packed = qCompress(QByteArray(4000, 'v')).mid(4);
-                response.set_header("Content-Encoding", "deflate");
-                response.set_content(packed.toStdString(), "application/xml");
-            } else if (request.path == "/huge") {
-                response.set_content(std::string(size_t(HttpClient::MaxDocumentBytes) + 1, 'x'), "application/xml");
-            } else if (request.path == "/moved-cp949") {
-                response.set_redirect("/cp949");
-            } else {
-                response.set_content("보카리: 메세지를 보냈습니다. ✓", "text/plain; charset=utf-8");
-            }
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~LoopbackServer()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_release = true;
-        }
-        m_released.notify_all();
-        m_server.stop();
-        m_thread.join();
     }
 
-    QString url(const QString &path) const { return u"http://127.0.0.1:%1%2"_s.arg(m_port).arg(path); }
+    QString url(const QString &path) const { return m_http.url(path); }
     QByteArray target() const
     {
         std::lock_guard lock(m_mutex);
@@ -96,16 +48,46 @@ public:
     }
 
 private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
+    void serve(const httplib::Request &request, httplib::Response &response)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_target = request.target;
+            m_contentType = request.get_header_value("Content-Type");
+            m_accept = request.get_header_value("Accept");
+        }
+        if (request.path.starts_with("/missing")) {
+            response.status = 404;
+            response.set_content("no such page", "text/plain");
+        } else if (request.path == "/slow") {
+            m_http.holdUntilReleased();
+            std::lock_guard lock(m_mutex);
+            m_slowAnswered = true;
+            response.set_content("late", "text/plain");
+        } else if (request.path == "/moved") {
+            response.set_redirect("/korean");
+        } else if (request.path == "/cp949") {
+            response.set_content(std::string("\xB6\xCB \xC7\xD1\xB1\xDB\x00\xFF", 9), "application/rss+xml");
+        } else if (request.path == "/deflated") {
+            // qCompress is a zlib stream behind a four-byte length: the stream is "deflate".
+            const QByteArray packed = qCompress(QByteArray(4000, 'v')).mid(4);
+            response.set_header("Content-Encoding", "deflate");
+            response.set_content(packed.toStdString(), "application/xml");
+        } else if (request.path == "/huge") {
+            response.set_content(std::string(size_t(HttpClient::MaxDocumentBytes) + 1, 'x'), "application/xml");
+        } else if (request.path == "/moved-cp949") {
+            response.set_redirect("/cp949");
+        } else {
+            response.set_content("보카리: 메세지를 보냈습니다. ✓", "text/plain; charset=utf-8");
+        }
+    }
+
     mutable std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_release = false;
     bool m_slowAnswered = false;
     std::string m_target;
     std::string m_contentType;
     std::string m_accept;
+    LoopbackHttpServer m_http;   // last: it stops before the state its handler touches goes
 };
 
 // A bound port with no listener: connecting to it is refused, and nobody else can take it meanwhile.

@@ -1,16 +1,13 @@
 #include "feedfetcher.h"
 #include "httpclient.h"
+#include "loopbackhttpserver.h"
 
 #include <QFile>
 #include <QTest>
 #include <QThread>
 
-#include <httplib.h>
-
-#include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -22,36 +19,8 @@ class FeedServer
 {
 public:
     FeedServer()
+        : m_http([this](const httplib::Request &request, httplib::Response &response) { serve(request, response); })
     {
-        m_server.Get(".*", [this](const httplib::Request &request, httplib::Response &response) {
-            {
-                std::lock_guard lock(m_mutex);
-                m_paths.append(QString::fromStdString(request.path));
-                m_accept = QByteArray::fromStdString(request.get_header_value("Accept"));
-            }
-            if (request.path == "/slow") {
-                std::unique_lock lock(m_mutex);
-                m_released.wait_for(lock, std::chrono::seconds(30), [this] { return m_release; });
-                response.set_content(fixture(u"rdf.xml"_s).toStdString(), "application/rss+xml");
-                return;
-            }
-            QFile file(fixturePath(QString::fromStdString(request.path).mid(1)));
-            if (request.path.starts_with("/missing") || !file.open(QIODevice::ReadOnly)) {
-                response.status = 404;
-                return;
-            }
-            response.set_content(file.readAll().toStdString(), "application/xml");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        while (!m_server.is_running())
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    ~FeedServer()
-    {
-        release();
-        m_server.stop();
-        m_thread.join();
     }
 
     static QString fixturePath(const QString &name)
@@ -64,7 +33,7 @@ public:
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 
-    QString url(const QString &path) const { return u"http://127.0.0.1:%1/%2"_s.arg(m_port).arg(path); }
+    QString url(const QString &path) const { return m_http.url(u"/"_s + path); }
     QStringList paths() const
     {
         std::lock_guard lock(m_mutex);
@@ -75,24 +44,33 @@ public:
         std::lock_guard lock(m_mutex);
         return m_accept;
     }
-    void release()
+    void release() { m_http.release(); }
+
+private:
+    void serve(const httplib::Request &request, httplib::Response &response)
     {
         {
             std::lock_guard lock(m_mutex);
-            m_release = true;
+            m_paths.append(QString::fromStdString(request.path));
+            m_accept = QByteArray::fromStdString(request.get_header_value("Accept"));
         }
-        m_released.notify_all();
+        if (request.path == "/slow") {
+            m_http.holdUntilReleased();
+            response.set_content(fixture(u"rdf.xml"_s).toStdString(), "application/rss+xml");
+            return;
+        }
+        QFile file(fixturePath(QString::fromStdString(request.path).mid(1)));
+        if (request.path.starts_with("/missing") || !file.open(QIODevice::ReadOnly)) {
+            response.status = 404;
+            return;
+        }
+        response.set_content(file.readAll().toStdString(), "application/xml");
     }
 
-private:
-    httplib::Server m_server;
-    std::thread m_thread;
-    int m_port = 0;
     mutable std::mutex m_mutex;
-    std::condition_variable m_released;
-    bool m_release = false;
     QStringList m_paths;
     QByteArray m_accept;
+    LoopbackHttpServer m_http;   // last: it stops before the state its handler touches goes
 };
 
 // Everything a fetcher reported, and on which thread.
