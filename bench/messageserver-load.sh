@@ -8,6 +8,7 @@
 #   bench/messageserver-load.sh [BUILD_DIR]        (default: build)
 #   environment: DURATION=20 (seconds)  CONNECTIONS=4  THREADS=2  ADDRESS=127.0.0.90  PORT=(a free one)
 #                ROUNDS=1 (loads one after the other, each drained, against the same program)
+#                STRACE=1 (count the network threads' system calls per request with strace; slows them)
 #                HOSTILE=1 (afterwards, bench/messageserver-hostile.py: 1,000 idle and 1,000 slow
 #                           clients while a normal client is timed)
 #                DRAIN=180 (seconds to wait for the log per round)  KEEP=1 (keep the work folder)
@@ -23,6 +24,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/strace-count.sh"
 build=$(cd "${1:-build}" && pwd)
 duration=${DURATION:-20}
 connections=${CONNECTIONS:-4}
@@ -114,8 +116,18 @@ summary=()
 for round in $(seq "$rounds"); do
     rss_before=$(kb VmRSS)
     echo "== round $round: wrk, $threads threads, $connections connections, ${duration} s against $url"
+    if [[ ${STRACE:-} == 1 ]]; then
+        mapfile -t net < <(for task in /proc/$pid/task/*; do [[ $(cat "$task/comm") == vokari-net ]] && basename "$task"; done)
+        strace_start "$work/strace-$round.txt" "${net[@]}"
+    fi
     wrk -t"$threads" -c"$connections" -d"${duration}s" --latency -s "$here/messageserver-load.lua" "$url" -- "$round" \
         | tee "$work/wrk.txt"
+    syscalls=
+    if [[ ${STRACE:-} == 1 ]]; then
+        strace_stop
+        syscalls=$(per_request "$(strace_calls "$work/strace-$round.txt")" "$(awk '/requests in/ { print $1 }' "$work/wrk.txt")")
+        echo "network threads: $syscalls system calls per request (strace -c)"
+    fi
     end=$(date +%s.%N)
     heard=$(heard_in "$round")
     total_ok=$((total_ok + 1))
@@ -142,7 +154,7 @@ for round in $(seq "$rounds"); do
     (( rss_drained <= peak )) || peak=$rss_drained
     summary+=("$(printf 'round %s: %s req/s; after the load, heard in %s s; log complete %.1f s after the load; RSS kB before %s, after the load %s, after the drain %s' \
         "$round" "$(awk '/^Requests\/sec:/ { print $2 }' "$work/wrk.txt")" "$heard" "$(minus "$(date +%s.%N)" "$end")" \
-        "$rss_before" "$rss_loaded" "$rss_drained")")
+        "$rss_before" "$rss_loaded" "$rss_drained")${syscalls:+; network threads $syscalls system calls per request}")
 done
 
 kill -TERM "$probe" 2>/dev/null; wait "$probe" 2>/dev/null || true

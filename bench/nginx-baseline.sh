@@ -6,11 +6,13 @@
 #
 #   bench/nginx-baseline.sh
 #   environment: DURATION=20  CONNECTIONS=4  THREADS=2  ADDRESS=127.0.0.91  PORT=(a free one)
+#                STRACE=1 (count the workers' system calls per request with strace; slows them)
 #
 # Needs nginx (apt-get install nginx; stop and disable its system service if you do not want it).
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+. "$here/strace-count.sh"
 duration=${DURATION:-20}
 connections=${CONNECTIONS:-4}
 threads=${THREADS:-2}
@@ -50,4 +52,13 @@ CONF
 for _ in $(seq 50); do curl -s -o /dev/null "http://$address:$port/" && break; sleep 0.1; done
 
 echo "== nginx: wrk, $threads threads, $connections connections, ${duration} s against http://$address:$port/"
-wrk -t"$threads" -c"$connections" -d"${duration}s" --latency -s "$here/messageserver-load.lua" "http://$address:$port/" -- 1
+if [[ ${STRACE:-} == 1 ]]; then
+    mapfile -t workers < <(pgrep -P "$(cat "$work/nginx.pid")")
+    strace_start "$work/strace.txt" "${workers[@]}"
+fi
+wrk -t"$threads" -c"$connections" -d"${duration}s" --latency -s "$here/messageserver-load.lua" "http://$address:$port/" -- 1 \
+    | tee "$work/wrk.txt"
+if [[ ${STRACE:-} == 1 ]]; then
+    strace_stop
+    echo "nginx workers: $(per_request "$(strace_calls "$work/strace.txt")" "$(awk '/requests in/ { print $1 }' "$work/wrk.txt")") system calls per request (strace -c)"
+fi
