@@ -30,6 +30,12 @@ public:
     void loadList() override { log.append(QStringLiteral("load")); }
     void saveList() override { log.append(QStringLiteral("save")); }
     void checkSchedule() override { log.append(QStringLiteral("check")); }
+    QString AddAlarmAfterMinutes(int minutes) override
+    {
+        log.append(QStringLiteral("alarm %1").arg(minutes));
+        return QStringLiteral("alarm in %1").arg(minutes);
+    }
+    void emptyList() override { log.append(QStringLiteral("empty")); }
     bool empty = false;
     QStringList log;
 };
@@ -47,6 +53,8 @@ public:
     void paused() override { log.append(QStringLiteral("paused")); }
     void resumed() override { log.append(QStringLiteral("resumed")); }
     void forceNext() override { log.append(QStringLiteral("forceNext")); }
+    void repeatCurrent() override { log.append(QStringLiteral("repeatCurrent")); }
+    void playInOrder() override { log.append(QStringLiteral("playInOrder")); }
     void resetPlayback() override { log.append(QStringLiteral("reset")); }
     void TimerStopAndPlayMP3Timer() override { log.append(QStringLiteral("sequencer")); }
     bool empty = false;

@@ -325,6 +325,38 @@ private slots:
         QCOMPARE(rig.events, QStringList{u"status"_s});
     }
 
+    void voiceCommandMp3Operations()
+    {
+        // The normal order again while paused: running, announcements ticked, the active kind kept.
+        Rig rig;
+        rig.settings.userFunction = ufReadText;
+        rig.mp3.log.clear();
+        rig.functions.mp3PlayInOrder();
+        QCOMPARE(rig.mp3.log, QStringList{u"playInOrder"_s});
+        QVERIFY(rig.timer().enabled());
+        QCOMPARE(rig.timer().interval(), 500);
+        QVERIFY(rig.functions.UserFunctionRunning);
+        QCOMPARE(rig.entry(startStop).caption, u"[MP3 멘트] 멈추기"_s);
+        QVERIFY(rig.entry(startStop).enabled && rig.entry(doNow).enabled);
+        QCOMPARE(rig.entry(doNow).caption, u"다음 곡 지금 재생"_s);
+        QVERIFY(rig.entry(u"pmUserMP3Ment"_s).checked);
+        QCOMPARE(rig.settings.userFunction, int(ufReadText));
+
+        // Next now: forced and the sequencer on, or only the start entry back once the list ended.
+        rig.mp3.log.clear();
+        rig.functions.mp3NextNow();
+        QCOMPARE(rig.mp3.log, QStringList{u"forceNext"_s});
+        QVERIFY(rig.functions.timerStopAndPlayMP3().enabled());
+        rig.mp3.isFinished = true;
+        rig.mp3.log.clear();
+        rig.events.clear();
+        rig.menu.setEnabled(startStop, false);
+        rig.functions.mp3NextNow();
+        QVERIFY(rig.mp3.log.isEmpty());
+        QVERIFY(rig.entry(startStop).enabled);
+        QVERIFY(rig.events.isEmpty());
+    }
+
     void busyVoiceBalloonsOrSkipsAndMovesOn()
     {
         Rig rig(three);

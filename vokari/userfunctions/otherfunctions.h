@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The steps of the schedule, MP3 and RSS functions as the rotation calls them. Until a function
 // is built, the rotation is handed none: its kind starts, pauses and shows its captions, and its
 // steps do nothing (a missing schedule or announcement list counts as empty).
@@ -12,6 +14,10 @@ public:
     virtual void loadList() = 0;
     virtual void saveList() = 0;
     virtual void checkSchedule() = 0;   // say what is due now
+    // A one-shot alarm that many minutes from now, added to the list; returns the sentence that
+    // announces it.
+    virtual QString AddAlarmAfterMinutes(int minutes) = 0;
+    virtual void emptyList() = 0;       // the list on the page; the file follows at the next save
 };
 
 class Mp3MentFunction
@@ -29,6 +35,8 @@ public:
     virtual void paused() = 0;          // nothing forced, no repeat of one
     virtual void resumed() = 0;         // forced, no repeat of one, not finished, before the first
     virtual void forceNext() = 0;
+    virtual void repeatCurrent() = 0;   // the current announcement again and again, from the next tick
+    virtual void playInOrder() = 0;     // no repeat of one; the next announcement forced
     virtual void resetPlayback() = 0;   // after "설정 저장"
     virtual void TimerStopAndPlayMP3Timer() = 0;
 };

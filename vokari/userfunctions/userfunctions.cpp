@@ -242,6 +242,47 @@ void UserFunctions::pmDoActionNowClick()
     }
 }
 
+void UserFunctions::mp3RepeatCurrent()
+{
+    if (m_parts.mp3Ment)
+        m_parts.mp3Ment->repeatCurrent();
+}
+
+void UserFunctions::mp3PlayInOrder()
+{
+    TimerUserFunction.setEnabled(false);
+    if (m_parts.mp3Ment)
+        m_parts.mp3Ment->playInOrder();
+    TimerUserFunction.setInterval(500);
+    TimerUserFunction.setEnabled(true);
+    setActions(u"[MP3 멘트] 멈추기"_s, true, u"다음 곡 지금 재생"_s, true);
+    UserFunctionRunning = true;
+    m_parts.menu.setChecked(kindEntry(ufMP3Ment), true);
+}
+
+void UserFunctions::mp3NextNow()
+{
+    if (!m_parts.mp3Ment)
+        return;
+    if (m_parts.mp3Ment->finished()) {
+        m_parts.menu.setEnabled(startStopEntry, true);
+    } else {
+        m_parts.mp3Ment->forceNext();
+        TimerStopAndPlayMP3.setEnabled(true);
+    }
+}
+
+QString UserFunctions::AddAlarmAfterMinutes(int minutes)
+{
+    return m_parts.schedule ? m_parts.schedule->AddAlarmAfterMinutes(minutes) : QString();
+}
+
+void UserFunctions::emptySchedule()
+{
+    if (m_parts.schedule)
+        m_parts.schedule->emptyList();
+}
+
 void UserFunctions::startFromTray(UserFunctionKind kind, const QString &caption)
 {
     StartUserFunction(kind);

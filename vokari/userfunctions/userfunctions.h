@@ -76,6 +76,15 @@ public:
     void pmUserRSSClick();
     void pmUserDisableAllClick();
 
+    // The MP3 operations of the voice commands: the current announcement over and over; the
+    // normal order again, going on from where the list is; the next announcement now.
+    void mp3RepeatCurrent();
+    void mp3PlayInOrder();
+    void mp3NextNow();
+    // The schedule's one-shot alarm and emptying (no schedule function: no alarm, empty reply).
+    QString AddAlarmAfterMinutes(int minutes);
+    void emptySchedule();
+
     void TimerUserFunctionTimer();
     void TimerStopAndPlayMP3Timer();
 
