@@ -10,9 +10,11 @@ public:
     bool repeatSentences() const override { return repeat; }
     bool popupSentence() const override { return popup; }
     QString rssEveryMinutesText() const override { return rssMinutes; }
+    QString rssKeywordsText() const override { return rssKeywords; }
 
     bool shuffle = false;
     bool repeat = false;
     bool popup = false;
     QString rssMinutes = QStringLiteral("30");
+    QString rssKeywords;
 };

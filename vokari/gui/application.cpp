@@ -45,6 +45,7 @@ public:
     bool repeatSentences() const override { return m_window->pageSentences()->ckbRepeatSentence->isChecked(); }
     bool popupSentence() const override { return m_window->pageSentences()->ckbPopupSentence->isChecked(); }
     QString rssEveryMinutesText() const override { return QString::number(m_window->pageRSS()->UpDownRSS->value()); }
+    QString rssKeywordsText() const override { return m_window->pageRSS()->edKeywordsRSS->text(); }
 
     void setWindow(TfrmVokari *window) { m_window = window; }
 

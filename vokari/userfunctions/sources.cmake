@@ -6,6 +6,10 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/otherfunctions.h
     ${CMAKE_CURRENT_LIST_DIR}/feedparser.h ${CMAKE_CURRENT_LIST_DIR}/feedparser.cpp
     ${CMAKE_CURRENT_LIST_DIR}/feedfetcher.h ${CMAKE_CURRENT_LIST_DIR}/feedfetcher.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/feedhtml.h ${CMAKE_CURRENT_LIST_DIR}/feedhtml.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rssarticlelist.h ${CMAKE_CURRENT_LIST_DIR}/rssarticlelist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rsspage.h ${CMAKE_CURRENT_LIST_DIR}/rsspage.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rssreader.h ${CMAKE_CURRENT_LIST_DIR}/rssreader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listfile.h ${CMAKE_CURRENT_LIST_DIR}/listfile.cpp
     ${CMAKE_CURRENT_LIST_DIR}/popupnotice.h ${CMAKE_CURRENT_LIST_DIR}/popupnotice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sentencelist.h ${CMAKE_CURRENT_LIST_DIR}/sentencelist.cpp

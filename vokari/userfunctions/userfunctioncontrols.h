@@ -12,4 +12,5 @@ public:
     virtual bool repeatSentences() const = 0;    // ckbRepeatSentence
     virtual bool popupSentence() const = 0;      // ckbPopupSentence
     virtual QString rssEveryMinutesText() const = 0;   // edRSSEveryMin
+    virtual QString rssKeywordsText() const = 0;       // edKeywordsRSS, as typed
 };
