@@ -284,6 +284,31 @@ private slots:
         QCOMPARE(stored(dir).userFunction, 1);
     }
 
+    // The RSS lists come from their files at start, the two tray entries act on them, and the
+    // settings save writes the counts back.
+    void rssListsAndTrayEntries()
+    {
+        TempAppDir dir;
+        dir.write(u"rsslist.lst"_s, "//http://127.0.0.1:9/feed\n");
+        dir.write(u"rsscontent.lst"_s, QByteArray("\xEF\xBB\xBF")
+                                           + u"<rss><1>첫 글</1><2>a</2><3>1</3><4>http://a/1</4></rss>\r\n"
+                                             u"<rss><1>둘째 글</1><2>b</2><3>0</3><4>http://a/2</4></rss>\r\n"_s.toUtf8());
+        Run run(dir);
+        run.app->FormCreate();
+        run.voice.clear();
+        run.menu.trigger(TrayIds::RssTitlesAgain);
+        QCOMPARE(run.voice.spoken(), (QStringList{u"<SILENCE MSEC=\"1000\"/>첫 글"_s, u"<SILENCE MSEC=\"1000\"/>둘째 글"_s}));
+        run.menu.trigger(TrayIds::RssBrowse);
+        auto &shell = static_cast<FakeShell &>(*run.services.shell);
+        QCOMPARE(shell.opened(), QStringList{dir.file(u"vokari_rss_list.html"_s)});
+        QVERIFY(dir.read(u"vokari_rss_list.html"_s).contains(u"둘째 글"_s.toUtf8()));
+
+        run.app->writeLists();
+        QVERIFY(dir.read(u"rsscontent.lst"_s).contains("<3>2</3>"));
+        QVERIFY(dir.read(u"rsscontent.lst"_s).contains("<3>1</3>"));
+        QCOMPARE(dir.read(u"rsslist.lst"_s), QByteArray("//http://127.0.0.1:9/feed\n"));
+    }
+
     void terminateSavesAndAsksToQuit()
     {
         TempAppDir dir;

@@ -11,6 +11,7 @@
 #include "notifier.h"
 #include "poweroffschedule.h"
 #include "relay.h"
+#include "rssreader.h"
 #include "services.h"
 #include "settingsfile.h"
 #include "shell.h"
@@ -59,9 +60,12 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
     m_receivers = std::make_unique<MessageReceivers>(MessageReceivers::Parts{
         m_settings, *m_speech, m_env.clipboard, *m_commands, *m_relay, *m_server, *m_appChannel, m_env.dialogs,
         m_env.menu, *this, m_env.controls, m_env.clock});
+    m_rss = std::make_unique<RssReader>(RssReader::Parts{m_settings, *m_speech, m_env.dialogs, *m_env.services.shell,
+                                                         *m_env.services.http, m_env.userFunctionControls,
+                                                         m_env.appDir});
     m_userFunctions = std::make_unique<UserFunctions>(UserFunctions::Parts{
         m_settings, m_env.clock, *m_speech, m_env.notifier, m_env.menu, *this, m_env.dialogs,
-        m_env.userFunctionControls, m_env.popup, m_env.appDir});
+        m_env.userFunctionControls, m_env.popup, m_env.appDir, nullptr, nullptr, m_rss.get()});
     connect(m_speech.get(), &Speech::voiceSettingsRequested, this, &VokariApp::voiceSettingsRequested);
     connect(m_speech.get(), &Speech::speakingWithoutSound, this, [this] {
         m_soundNote = u"소리 서버가 응답하지 않아 소리 없이 말합니다. 연결은 계속 시도합니다."_s;
@@ -271,6 +275,10 @@ void VokariApp::dispatch(const QString &id)
         m_userFunctions->ToggleUserFunctionPause();
     else if (id == u"pmDoActionNow")
         m_userFunctions->pmDoActionNowClick();
+    else if (id == TrayIds::RssBrowse)
+        m_rss->BuildRSSPage();
+    else if (id == TrayIds::RssTitlesAgain)
+        m_rss->ReadRSSArticles(10);
     else if (id == u"pmConfig")
         pmConfigClick();
     else if (id == u"pmHomepage")

@@ -19,6 +19,7 @@ class MessageReceivers;
 class MessageServer;
 class MessagingControls;
 class Relay;
+class RssReader;
 class RelayDialogs;
 class EventLog;
 class Notifier;
@@ -83,6 +84,7 @@ public:
     MessageServer &messageServer() const { return *m_server; }
     CommandDispatcher &commands() const { return *m_commands; }
     UserFunctions &userFunctions() const { return *m_userFunctions; }
+    RssReader &rss() const { return *m_rss; }
 
     // Switches and status.
     void showStatusBalloon() override;
@@ -135,6 +137,7 @@ private:
     std::unique_ptr<AppChannelServer> m_appChannel;
     std::unique_ptr<Relay> m_relay;
     std::unique_ptr<MessageReceivers> m_receivers;
+    std::unique_ptr<RssReader> m_rss;
     std::unique_ptr<UserFunctions> m_userFunctions;
 
     TVersionInformation VersionInfo;

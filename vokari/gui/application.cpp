@@ -11,6 +11,7 @@
 #include "pagenetwork.h"
 #include "pagerss.h"
 #include "pagesentences.h"
+#include "rssreader.h"
 #include "popupnoticewidget.h"
 #include "qtclipboard.h"
 #include "soundplayer.h"
@@ -98,6 +99,7 @@ Application::Application(Trace &trace, bool headless, QObject *parent)
         programFolder() + u"/DATA"_s, [this](const QString &folder, const QString &filter) {
             return QFileDialog::getOpenFileName(m_window.get(), QString(), folder, filter);
         });
+    m_window->pageRSS()->attach(m_app->rss());
     m_about = std::make_unique<TfrmAboutVokari>();
     m_brevia = std::make_unique<TfrmAboutProjectBrevia>();
     m_voiceSettings = std::make_unique<VoiceSettingsDialog>(m_trace, *m_dialogs);

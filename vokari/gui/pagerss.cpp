@@ -1,5 +1,7 @@
 #include "pagerss.h"
 
+#include "rssarticlelist.h"
+#include "rssreader.h"
 #include "settings.h"
 #include "settingscontrols.h"
 
@@ -7,8 +9,13 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -28,11 +35,7 @@ PageRSS::PageRSS(QWidget *parent)
     ckbKeywordsRSSOnly = createCheckBox(u"ckbKeywordsRSSOnly"_s, u"관심어로 검색한 기사만 가져오기"_s, this);
     edKeywordsRSS = createEdit(u"edKeywordsRSS"_s, 80, this);
     edKeywordsRSS->setToolTip(u"키워드는 쉼표(,)로 구분합니다"_s);
-    listArea = new QWidget(this);
-    listArea->setObjectName(u"rssListArea"_s);
-    listArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *listLayout = new QVBoxLayout(listArea);
-    listLayout->setContentsMargins(0, 0, 0, 0);
+    createListArea();
 
     auto *reading = new QHBoxLayout;
     UpDownRSS->setMinimumWidth(64);
@@ -56,6 +59,133 @@ PageRSS::PageRSS(QWidget *parent)
     layout->addWidget(listArea, 1);
 
     connect(ckbKeywordsRSSOnly, &QCheckBox::clicked, this, &PageRSS::ckbKeywordsRSSOnlyClick);
+}
+
+namespace {
+
+QToolButton *createSpeedButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return button;
+}
+
+} // namespace
+
+void PageRSS::createListArea()
+{
+    listArea = new QWidget(this);
+    listArea->setObjectName(u"rssListArea"_s);
+    listArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    mmRSSList = new QPlainTextEdit(listArea);
+    mmRSSList->setObjectName(u"mmRSSList"_s);
+    mmRSSList->setToolTip(u"// 로 시작하는 주소는 무시합니다. (주석 기능)"_s);
+    mmRSSList->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmRSSList->setFixedHeight(72);
+    SpeedButton7 = createSpeedButton(u"SpeedButton7"_s, u"주소 모음"_s, listArea);
+    sbtnBrowseRSS = createSpeedButton(u"sbtnBrowseRSS"_s, u"아래 RSS 기사를 브라우저로 모아 보기"_s, listArea);
+    sbEmptyArticleList = createSpeedButton(u"sbEmptyArticleList"_s, u"아래 RSS 기사 목록 비우기"_s, listArea);
+
+    ListViewRSS = new QTreeView(listArea);
+    ListViewRSS->setObjectName(u"ListViewRSS"_s);
+    ListViewRSS->setRootIsDecorated(false);
+    ListViewRSS->setUniformRowHeights(true);
+    ListViewRSS->setAllColumnsShowFocus(true);
+    ListViewRSS->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListViewRSS->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListViewRSS->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListViewRSS->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    pmRSS = new QMenu(this);
+    pmRSS->setObjectName(u"pmRSS"_s);
+    QAction *remove = pmRSS->addAction(u"삭제"_s);
+    remove->setObjectName(u"N26"_s);
+    QAction *open = pmRSS->addAction(u"이 기사 보기"_s);
+    open->setObjectName(u"N29"_s);
+
+    auto *addressHead = new QHBoxLayout;
+    addressHead->addWidget(createLabel(u"RSS 주소"_s, listArea));
+    addressHead->addStretch();
+    addressHead->addWidget(SpeedButton7);
+    auto *articleHead = new QHBoxLayout;
+    articleHead->addWidget(sbtnBrowseRSS);
+    articleHead->addStretch();
+    articleHead->addWidget(sbEmptyArticleList);
+
+    auto *layout = new QVBoxLayout(listArea);
+    layout->setContentsMargins(0, 4, 0, 0);
+    layout->setSpacing(4);
+    layout->addLayout(addressHead);
+    layout->addWidget(mmRSSList);
+    layout->addLayout(articleHead);
+    layout->addWidget(ListViewRSS, 1);
+
+    connect(mmRSSList, &QPlainTextEdit::textChanged, this, &PageRSS::mmRSSListChange);
+    connect(remove, &QAction::triggered, this, &PageRSS::N26Click);
+    connect(open, &QAction::triggered, this, &PageRSS::N29Click);
+    connect(ListViewRSS, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { pmRSS->popup(ListViewRSS->viewport()->mapToGlobal(at)); });
+}
+
+void PageRSS::attach(RssReader &reader)
+{
+    m_reader = &reader;
+    ListViewRSS->setModel(&reader.articles());
+    ListViewRSS->header()->setStretchLastSection(false);
+    const int widths[] = {30, 300, 100, 40, 160};
+    for (int column = 0; column < RssArticleList::ColumnCount; ++column)
+        ListViewRSS->setColumnWidth(column, widths[column]);
+    connect(&reader, &RssReader::addressLinesLoaded, this, &PageRSS::showAddressLines);
+    connect(SpeedButton7, &QToolButton::clicked, &reader, &RssReader::SpeedButton7Click);
+    connect(sbtnBrowseRSS, &QToolButton::clicked, &reader, &RssReader::BuildRSSPage);
+    connect(sbEmptyArticleList, &QToolButton::clicked, &reader, &RssReader::sbEmptyArticleListClick);
+    showAddressLines();
+}
+
+void PageRSS::showAddressLines()
+{
+    m_showingLines = true;
+    const QStringList &lines = m_reader->addressLines();
+    mmRSSList->setPlainText(lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
+    m_showingLines = false;
+}
+
+// The memo's lines as a memo counts them: a line end at the very end opens no further line.
+void PageRSS::mmRSSListChange()
+{
+    if (m_showingLines || !m_reader)
+        return;
+    QString text = mmRSSList->toPlainText();
+    if (text.isEmpty()) {
+        m_reader->setAddressLines({});
+        return;
+    }
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    m_reader->setAddressLines(text.split(u'\n'));
+}
+
+int PageRSS::selectedRow() const
+{
+    if (!ListViewRSS->selectionModel())
+        return -1;
+    const QModelIndexList rows = ListViewRSS->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void PageRSS::N26Click()
+{
+    if (m_reader)
+        m_reader->deleteArticle(selectedRow());
+}
+
+void PageRSS::N29Click()
+{
+    if (m_reader)
+        m_reader->openArticle(selectedRow());
 }
 
 void PageRSS::settingsToControls(const TSettings &settings)
