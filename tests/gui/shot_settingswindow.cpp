@@ -5,7 +5,18 @@
 #include "LineEdit.h"
 #include "dialogs.h"
 #include "muSAPI.h"
+#include "clock.h"
+#include "eventlog.h"
+#include "httpclient.h"
+#include "notifier.h"
+#include "pagerss.h"
 #include "pagesentences.h"
+#include "rssarticlelist.h"
+#include "rssreader.h"
+#include "shell.h"
+#include "speech.h"
+#include "traymenumodel.h"
+#include "userfunctioncontrols.h"
 #include "popupnoticewidget.h"
 #include "sentencelist.h"
 #include "trace.h"
@@ -19,6 +30,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTabWidget>
 #include <QTest>
 
@@ -51,6 +63,24 @@ class SilentDialogs final : public Dialogs
 public:
     void message(const QString &, const QString &, Icon) override {}
     bool question(const QString &, const QString &) override { return false; }
+};
+
+// The RSS reader needs a voice, a tray and a shell; the picture needs none of them.
+class Quiet final : public Voice, public Notifier, public Shell, public UserFunctionControls
+{
+public:
+    void speak(const QString &) override {}
+    void purge() override {}
+    RunState runState() const override { return RunState::Done; }
+    void setProfileOverride(const std::optional<VoiceProfile> &) override {}
+    void balloon(const QString &, const QString &, int) override {}
+    void open(const QString &) override {}
+    void runWithParameters(const QString &, const QString &) override {}
+    bool shuffleSentences() const override { return false; }
+    bool repeatSentences() const override { return false; }
+    bool popupSentence() const override { return false; }
+    QString rssEveryMinutesText() const override { return u"30"_s; }
+    QString rssKeywordsText() const override { return QString(); }
 };
 
 } // namespace
@@ -86,6 +116,23 @@ int main(int argc, char *argv[])
                             "</rate></say></item>"_s,
                             u"한 시간마다 일어나서 스트레칭을 하세요."_s, QString(), u"Hello, Vokari!"_s});
     window.pageSentences()->attach(sentences, dialogs, [](const QString &) { return std::nullopt; });
+    QTemporaryDir rssDir;
+    Trace rssTrace;
+    Quiet quiet;
+    SystemClock clock;
+    TrayMenuModel menu(rssTrace);
+    EventLog log(rssDir.path(), clock);
+    Speech speech(quiet, host.record, log, quiet, menu, quiet);
+    const std::unique_ptr<HttpClient> http = createHttpClient();
+    RssReader rss(RssReader::Parts{host.record, speech, dialogs, quiet, *http, quiet, rssDir.path()});
+    window.pageRSS()->attach(rss);
+    rss.setAddressLines({u"https://news.example.com/rss/all.xml"_s, u"//https://blog.example.org/feed"_s,
+                         u"https://weather.example.kr/rss.xml"_s});
+    emit rss.addressLinesLoaded();
+    rss.articles().setArticles({{1, u"내일 전국에 비, 기온은 평년과 비슷"_s, u"<p>기상청은 내일 전국에 비가 오겠다고 밝혔다.</p>"_s, 1,
+                                 u"https://weather.example.kr/1"_s},
+                                {2, u"수출 석 달 연속 증가"_s, u"<b>경제</b> 소식"_s, 0, u"https://news.example.com/2"_s},
+                                {1, u"새 도서관 문 열어"_s, u"동네 소식"_s, 0, u"https://news.example.com/3"_s}});
     window.showForConfig();
     if (!QTest::qWaitForWindowExposed(&window))
         return 1;

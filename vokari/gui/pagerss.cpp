@@ -84,7 +84,7 @@ void PageRSS::createListArea()
     mmRSSList->setObjectName(u"mmRSSList"_s);
     mmRSSList->setToolTip(u"// 로 시작하는 주소는 무시합니다. (주석 기능)"_s);
     mmRSSList->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mmRSSList->setFixedHeight(72);
+    mmRSSList->setFixedHeight(64);
     SpeedButton7 = createSpeedButton(u"SpeedButton7"_s, u"주소 모음"_s, listArea);
     sbtnBrowseRSS = createSpeedButton(u"sbtnBrowseRSS"_s, u"아래 RSS 기사를 브라우저로 모아 보기"_s, listArea);
     sbEmptyArticleList = createSpeedButton(u"sbEmptyArticleList"_s, u"아래 RSS 기사 목록 비우기"_s, listArea);
@@ -106,10 +106,13 @@ void PageRSS::createListArea()
     QAction *open = pmRSS->addAction(u"이 기사 보기"_s);
     open->setObjectName(u"N29"_s);
 
-    auto *addressHead = new QHBoxLayout;
-    addressHead->addWidget(createLabel(u"RSS 주소"_s, listArea));
-    addressHead->addStretch();
-    addressHead->addWidget(SpeedButton7);
+    auto *addressSide = new QVBoxLayout;
+    addressSide->addWidget(createLabel(u"RSS 주소"_s, listArea));
+    addressSide->addWidget(SpeedButton7);
+    addressSide->addStretch();
+    auto *addresses = new QHBoxLayout;
+    addresses->addLayout(addressSide);
+    addresses->addWidget(mmRSSList, 1);
     auto *articleHead = new QHBoxLayout;
     articleHead->addWidget(sbtnBrowseRSS);
     articleHead->addStretch();
@@ -118,8 +121,7 @@ void PageRSS::createListArea()
     auto *layout = new QVBoxLayout(listArea);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(4);
-    layout->addLayout(addressHead);
-    layout->addWidget(mmRSSList);
+    layout->addLayout(addresses);
     layout->addLayout(articleHead);
     layout->addWidget(ListViewRSS, 1);
 
@@ -149,7 +151,7 @@ void PageRSS::showAddressLines()
 {
     m_showingLines = true;
     const QStringList &lines = m_reader->addressLines();
-    mmRSSList->setPlainText(lines.isEmpty() ? QString() : lines.join(u'\n') + u'\n');
+    mmRSSList->setPlainText(lines.join(u'\n'));
     m_showingLines = false;
 }
 

@@ -1,5 +1,6 @@
 #include "rssarticlelist.h"
 
+#include "feedhtml.h"
 #include "listfile.h"
 #include "tavrin.h"
 
@@ -65,7 +66,7 @@ QVariant RssArticleList::data(const QModelIndex &index, int role) const
     switch (index.column()) {
     case NumberColumn: return QString::number(a.number);
     case TitleColumn: return a.title;
-    case DescriptionColumn: return a.description;
+    case DescriptionColumn: return htmlToPlainText(a.description);   // the page shows the formatting
     case ReadColumn: return QString::number(a.readCount);
     case LinkColumn: return a.link;
     default: return {};
