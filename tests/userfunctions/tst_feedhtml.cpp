@@ -1,6 +1,8 @@
 #include "feedhtml.h"
+#include "feedparser.h"
 #include "rsspage.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -92,6 +94,26 @@ private slots:
         QCOMPARE(page.count(u"<table"_s), page.count(u"</table>"_s));
         QVERIFY(page.startsWith(u"<html><head><meta charset=\"utf-8\"><title>RSS Articles - Vokari</title>"_s));
         QVERIFY(page.endsWith(u"</center></body></html>"_s));
+    }
+
+    // The hostile feed that scripts/screenshot-rss-page.sh shows in a browser, read as the program
+    // reads it: nothing active is left on its page.
+    void pageOfHostileFeed()
+    {
+        QFile file(qEnvironmentVariable("VOKARI_SOURCE_DIR") + u"/tests/fixtures/feeds/hostile.xml"_s);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const FeedParseResult feed = parseFeed(file.readAll());
+        QVERIFY2(feed.ok, qPrintable(feed.error));
+        QList<RssArticle> articles;
+        for (const FeedItem &item : feed.items)
+            articles.append({1, item.title, item.description, 0, item.link});
+        const QString page = buildRssPage(articles);
+        for (const QString &pattern : {u"<script"_s, u"<iframe"_s, u"<form"_s, u"<input"_s, u"<svg"_s, u"style="_s,
+                                       u"javascript:"_s, u"PW'"_s})
+            QVERIFY2(!page.contains(pattern, Qt::CaseInsensitive), qPrintable(pattern));
+        QVERIFY(!page.contains(QRegularExpression(u"\\son\\w+\\s*="_s, QRegularExpression::CaseInsensitiveOption)));
+        QVERIFY(page.contains(u"<a href=\"http://127.0.0.1:9/a\">웹 링크</a>"_s));
+        QVERIFY(page.contains(u"<td>기온</td>"_s));
     }
 };
 
