@@ -36,6 +36,8 @@ private slots:
             << u"1<iframe src=http://e>x</iframe>2<object data=x><param>y</object>3<style>p{}</style>4"
                u"<svg onload=alert(1)><circle/></svg>5<embed src=x>6"_s
             << u"123456"_s;
+        QTest::newRow("a self-closed svg takes nothing with it, a self-closed script its content")
+            << u"a<svg/>b<script/>c</script>d<frame src=x>e"_s << u"abde"_s;
         QTest::newRow("forms go, their text stays")
             << u"<form action=http://e/post><input name=q><button onclick=x()>go</button><select><option>o</select></form>"_s
             << u"go"_s;

@@ -21,6 +21,7 @@ struct Token
     QStringView text;   // Text: as written, references unresolved
     QString name;       // tags: lower case
     QList<std::pair<QString, QString>> attributes;   // names lower case, values as written
+    bool selfClosing = false;   // "<x/>"
 };
 
 bool isAsciiLetter(QChar c)
@@ -68,8 +69,10 @@ qsizetype readTag(QStringView html, qsizetype i, Token &token)
             ++i;
         if (i >= n)
             return -1;
-        if (html[i] == u'>')
+        if (html[i] == u'>') {
+            token.selfClosing = html[i - 1] == u'/';
             return i + 1;
+        }
         const qsizetype keyFrom = i++;
         while (i < n && !isHtmlSpace(html[i]) && html[i] != u'/' && html[i] != u'>' && html[i] != u'=')
             ++i;
@@ -294,7 +297,7 @@ const QHash<QString, QSet<QString>> &allowedElements()
 // Removed together with everything inside them.
 const QSet<QString> &droppedWithContent()
 {
-    static const QSet<QString> names{u"script"_s,  u"style"_s,    u"iframe"_s,   u"frame"_s,    u"frameset"_s,
+    static const QSet<QString> names{u"script"_s,  u"style"_s,    u"iframe"_s,   u"frameset"_s,
                                      u"object"_s,  u"applet"_s,   u"noscript"_s, u"noembed"_s,  u"noframes"_s,
                                      u"template"_s, u"svg"_s,     u"math"_s,     u"textarea"_s, u"select"_s,
                                      u"title"_s,   u"head"_s,     u"xmp"_s,      u"plaintext"_s};
@@ -337,7 +340,9 @@ public:
                 m_depth += token.kind == Token::StartTag ? 1 : token.kind == Token::EndTag ? -1 : 0;
             return true;
         }
-        if (token.kind == Token::StartTag && droppedWithContent().contains(token.name)) {
+        // "<svg/>" has no content to skip; a raw-text element's content never came as tokens.
+        if (token.kind == Token::StartTag && droppedWithContent().contains(token.name)
+            && !(token.selfClosing && !rawTextElements().contains(token.name))) {
             m_name = token.name;
             m_depth = 1;
             return true;
