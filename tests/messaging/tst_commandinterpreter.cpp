@@ -305,7 +305,7 @@ void TestCommandInterpreter::phrase_data()
     QTest::newRow("e-mail") << QString() << u"전자우편"_s << QStringList{u"open https://mail.example/"_s} << purged;
     QTest::newRow("weather, more words") << QString() << u"날씨 어때"_s << none << purged;
     QTest::newRow("known site") << QString() << u"패이스북"_s << QStringList{u"open https://www.facebook.com/"_s} << purged;
-    QTest::newRow("gmail") << QString() << u"gmail"_s << QStringList{u"open https://mail.google.com/"_s} << purged;
+    QTest::newRow("gmail") << QString() << u"gmail"_s << QStringList{u"open https://www.google.com/"_s} << purged;
 
     QTest::newRow("reserve power-off")
         << u"reserve 2 11 5"_s << u"나비야, 컴퓨터 끄기 예약해"_s << QStringList{u"power-off reserved, entry ticked"_s}

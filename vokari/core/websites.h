@@ -12,7 +12,8 @@ inline const QString LinkedIn = QStringLiteral("https://www.linkedin.com/");
 inline const QString Instagram = QStringLiteral("https://www.instagram.com/");
 inline const QString Newsstand = QStringLiteral("https://newsstand.naver.com/");
 inline const QString Hanmail = QStringLiteral("https://mail.daum.net/");
-inline const QString Gmail = QStringLiteral("https://mail.google.com/");
+// "지메일" opens Google's home page, where Gmail is one click away.
+inline const QString Google = QStringLiteral("https://www.google.com/");
 inline const QString Outlook = QStringLiteral("https://outlook.live.com/");
 
 // Search addresses without their term; the term follows percent-encoded.

@@ -146,7 +146,7 @@ const QList<Site> &sites()
         {{u"인스타그램"}, WebSites::Instagram},
         {{u"신문가게"}, WebSites::Newsstand},
         {{u"한메일", u"한매일", u"한멜", u"한맬"}, WebSites::Hanmail},
-        {{u"지메일", u"gmail"}, WebSites::Gmail},
+        {{u"지메일", u"gmail"}, WebSites::Google},
         {{u"아웃룩", u"아울룩", u"아운눅"}, WebSites::Outlook},
     };
     return table;
