@@ -14,6 +14,7 @@ class AppChannelServer;
 class Clipboard;
 class Clock;
 class CommandDispatcher;
+class CommandInterpreter;
 class Dialogs;
 class MessageReceivers;
 class MessageServer;
@@ -139,6 +140,7 @@ private:
     std::unique_ptr<MessageReceivers> m_receivers;
     std::unique_ptr<RssReader> m_rss;
     std::unique_ptr<UserFunctions> m_userFunctions;
+    std::unique_ptr<CommandInterpreter> m_interpreter;
 
     TVersionInformation VersionInfo;
     QString m_vocativeName;
