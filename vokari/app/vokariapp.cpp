@@ -8,9 +8,12 @@
 #include "hangle.h"
 #include "messagereceivers.h"
 #include "messageserver.h"
+#include "mp3ment.h"
+#include "mp3player.h"
 #include "notifier.h"
 #include "poweroffschedule.h"
 #include "relay.h"
+#include "schedulereminders.h"
 #include "services.h"
 #include "settingsfile.h"
 #include "shell.h"
@@ -59,9 +62,21 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
     m_receivers = std::make_unique<MessageReceivers>(MessageReceivers::Parts{
         m_settings, *m_speech, m_env.clipboard, *m_commands, *m_relay, *m_server, *m_appChannel, m_env.dialogs,
         m_env.menu, *this, m_env.controls, m_env.clock});
-    m_userFunctions = std::make_unique<UserFunctions>(UserFunctions::Parts{
+    m_music = m_env.music;
+    if (!m_music) {
+        m_ownMusic = createMp3Player(u"music"_s, m_env.trace);
+        m_music = m_ownMusic.get();
+    }
+    m_schedule = std::make_unique<ScheduleReminders>(ScheduleReminders::Parts{
+        m_settings, m_env.clock, *m_speech, m_env.sounds, *m_music, m_env.dialogs, m_env.appDir});
+    m_mp3Ment = std::make_unique<Mp3Ment>(
+        Mp3Ment::Parts{m_settings, m_env.clock, *m_speech, m_env.notifier, *m_music, m_env.dialogs, m_env.appDir});
+    UserFunctions::Parts userFunctionParts{
         m_settings, m_env.clock, *m_speech, m_env.notifier, m_env.menu, *this, m_env.dialogs,
-        m_env.userFunctionControls, m_env.popup, m_env.appDir});
+        m_env.userFunctionControls, m_env.popup, m_env.appDir};
+    userFunctionParts.schedule = m_schedule.get();
+    userFunctionParts.mp3Ment = m_mp3Ment.get();
+    m_userFunctions = std::make_unique<UserFunctions>(userFunctionParts);
     connect(m_speech.get(), &Speech::voiceSettingsRequested, this, &VokariApp::voiceSettingsRequested);
     connect(m_speech.get(), &Speech::speakingWithoutSound, this, [this] {
         m_soundNote = u"소리 서버가 응답하지 않아 소리 없이 말합니다. 연결은 계속 시도합니다."_s;
@@ -192,6 +207,7 @@ void VokariApp::pmConfigClick()
 void VokariApp::pmTerminateClick()
 {
     m_env.sounds.stop();
+    m_music->stop();
     saveSettings();
     emit quitRequested();
 }
