@@ -1,4 +1,5 @@
-# userfunctions: the rotation of the timed functions, sentence reading, feeds
+# userfunctions: the rotation of the timed functions, sentence reading, schedule reminders, MP3
+# announcements, feeds
 # Paths are relative to this file.
 target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/userfunctionkind.h
