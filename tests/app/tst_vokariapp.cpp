@@ -1,4 +1,5 @@
 #include "../messaging/messagingfakes.h"
+#include "commanddispatcher.h"
 #include "dialogs.h"
 #include "fakeclipboard.h"
 #include "fakeclock.h"
@@ -14,6 +15,7 @@
 #include "fakewavevolume.h"
 #include "services.h"
 #include "settingsfile.h"
+#include "settingsrecord.h"
 #include "smallfilesystem.h"
 #include "speech.h"
 #include "tempappdir.h"
@@ -26,6 +28,7 @@
 #include "vokariapp.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -320,6 +323,48 @@ private slots:
         QCOMPARE(run.voice.spoken().last(), u"음악 코너"_s);
         run.menu.trigger(u"pmTerminate"_s);
         QCOMPARE(run.music.status(), Mp3Player::Status::Idle);
+    }
+
+    void commandsReachTheInterpreterFromTrayAndReceivers()
+    {
+        TempAppDir dir;
+        TSettings s;
+        applySettingsDefaults(s, dir.path());
+        s.voiceFeedback = true;
+        store(dir, s);
+        Run run(dir);
+        run.app->FormCreate();
+        auto &shell = static_cast<FakeShell &>(*run.services.shell);
+        auto &power = static_cast<FakePower &>(*run.services.power);
+        run.voice.clear();
+
+        // Sample entries issue their command, or open their site without one.
+        run.menu.trigger(u"pmSampleTime"_s);
+        run.menu.trigger(u"pmSampleTwitter"_s);
+        QCOMPARE(run.voice.spoken(), QStringList{u"지금 시각은 9시 7분 입니다."_s});
+        QCOMPARE(shell.opened(), QStringList{u"https://twitter.com/"_s});
+        QStringList traced;
+        for (const QJsonObject &e : run.reader.events(u"command"_s))
+            traced.append(e.value(u"text"_s).toString());
+        QCOMPARE(traced, QStringList{u"time"_s});
+
+        // The name is the one saved last, with its particle.
+        run.app->settings().assistantName = u"유리"_s;
+        run.app->settingsSaved();
+        run.voice.clear();
+        run.app->commands().RunVoiceCommand(u"유리야"_s);
+        QCOMPARE(run.voice.spoken(), QStringList{u"네~ 주인님!"_s});
+
+        // The volume a voice command sets is the program's saved volume.
+        run.app->commands().RunVoiceCommand(u"볼륨 30%"_s);
+        QCOMPARE(run.volume->value(), 19660u | (19660u << 16));
+        QCOMPARE(run.app->savedWaveVolume(), run.volume->value());
+
+        // "컴퓨터 지금 종료": the notice, then the power-off.
+        run.voice.clear();
+        run.menu.trigger(TrayIds::ShutdownNow);
+        QCOMPARE(run.voice.spoken(), QStringList{u"지금 컴퓨터를 종료합니다!"_s});
+        QCOMPARE(power.calls(), 1);
     }
 
     void terminateSavesAndAsksToQuit()

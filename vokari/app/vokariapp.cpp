@@ -3,6 +3,7 @@
 #include "appchannelserver.h"
 #include "clock.h"
 #include "commanddispatcher.h"
+#include "commandinterpreter.h"
 #include "dialogs.h"
 #include "eventlog.h"
 #include "hangle.h"
@@ -77,6 +78,11 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
     userFunctionParts.schedule = m_schedule.get();
     userFunctionParts.mp3Ment = m_mp3Ment.get();
     m_userFunctions = std::make_unique<UserFunctions>(userFunctionParts);
+    m_interpreter = std::make_unique<CommandInterpreter>(CommandInterpreter::Parts{
+        m_settings, m_env.clock, *m_speech, *m_userFunctions, *m_powerOff, m_env.menu, *this, *m_env.services.shell,
+        *m_env.services.volume, *m_env.services.power, m_vocativeName, m_savedWaveVolume,
+        [this](bool keepNetworkReceive) { switchOffEverything(keepNetworkReceive); }});
+    m_commands->setInterpreter(m_interpreter.get());
     connect(m_speech.get(), &Speech::voiceSettingsRequested, this, &VokariApp::voiceSettingsRequested);
     connect(m_speech.get(), &Speech::speakingWithoutSound, this, [this] {
         m_soundNote = u"소리 서버가 응답하지 않아 소리 없이 말합니다. 연결은 계속 시도합니다."_s;
@@ -85,7 +91,10 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
     connect(&m_env.menu, &TrayMenuModel::triggered, this, &VokariApp::dispatch);
 }
 
-VokariApp::~VokariApp() = default;
+VokariApp::~VokariApp()
+{
+    m_commands->setInterpreter(nullptr);
+}
 
 void VokariApp::FormCreate()
 {

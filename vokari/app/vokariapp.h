@@ -14,6 +14,7 @@ class AppChannelServer;
 class Clipboard;
 class Clock;
 class CommandDispatcher;
+class CommandInterpreter;
 class Dialogs;
 class MessageReceivers;
 class MessageServer;
@@ -148,6 +149,7 @@ private:
     std::unique_ptr<ScheduleReminders> m_schedule;
     std::unique_ptr<Mp3Ment> m_mp3Ment;
     std::unique_ptr<UserFunctions> m_userFunctions;
+    std::unique_ptr<CommandInterpreter> m_interpreter;
 
     TVersionInformation VersionInfo;
     QString m_vocativeName;

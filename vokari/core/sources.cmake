@@ -12,4 +12,5 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/traymenu.h ${CMAKE_CURRENT_LIST_DIR}/traymenu.cpp
     ${CMAKE_CURRENT_LIST_DIR}/statustext.h ${CMAKE_CURRENT_LIST_DIR}/statustext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/singleinstance.h ${CMAKE_CURRENT_LIST_DIR}/singleinstance.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/websites.h
 )

@@ -1,6 +1,7 @@
 #include "traymenu.h"
 
 #include "traymenumodel.h"
+#include "websites.h"
 
 using namespace Qt::StringLiterals;
 
@@ -21,10 +22,10 @@ const QList<VoiceCommandSample> &voiceCommandSamples()
         {u"pmSampleHomepage"_s, u"내 홈페이지 열어"_s, u"browse:<homepage>"_s, {}, true, true},
         {u"pmSampleWeather"_s, u"날씨 알려 줘"_s, u"browse:<weather>"_s, {}},
         {u"pmSampleEmail"_s, u"이메일 사이트 열어"_s, u"browse:<email>"_s, {}},
-        {u"pmSampleTwitter"_s, u"트위터"_s, {}, u"https://twitter.com/"_s},
-        {u"pmSampleFacebook"_s, u"페이스북"_s, {}, u"https://www.facebook.com/"_s},
-        {u"pmSampleInstagram"_s, u"인스타그램"_s, {}, u"https://www.instagram.com/"_s},
-        {u"pmSampleNewsstand"_s, u"신문가게"_s, {}, u"https://newsstand.naver.com/"_s},
+        {u"pmSampleTwitter"_s, u"트위터"_s, {}, WebSites::Twitter},
+        {u"pmSampleFacebook"_s, u"페이스북"_s, {}, WebSites::Facebook},
+        {u"pmSampleInstagram"_s, u"인스타그램"_s, {}, WebSites::Instagram},
+        {u"pmSampleNewsstand"_s, u"신문가게"_s, {}, WebSites::Newsstand},
         {u"pmSampleGoogle"_s, u"구글 OO 검색"_s, {}, {}, false, true},
         {u"pmSampleYoutube"_s, u"유튜브 OO 검색"_s, {}, {}, false},
         {u"pmSampleDaum"_s, u"다음 OO 검색"_s, {}, {}, false},

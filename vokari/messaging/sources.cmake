@@ -1,8 +1,9 @@
-# messaging: wire formats, the receivers, the message server, relay
+# messaging: wire formats, the receivers, the message server, relay, the command interpreter
 # Paths are relative to this file.
 target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/appchannelserver.h ${CMAKE_CURRENT_LIST_DIR}/appchannelserver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/clipboard.h
+    ${CMAKE_CURRENT_LIST_DIR}/commandinterpreter.h ${CMAKE_CURRENT_LIST_DIR}/commandinterpreter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commanddispatcher.h ${CMAKE_CURRENT_LIST_DIR}/commanddispatcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commandrunner.h
     ${CMAKE_CURRENT_LIST_DIR}/messagereceivers.h ${CMAKE_CURRENT_LIST_DIR}/messagereceivers.cpp
