@@ -273,6 +273,8 @@ private slots:
                                                  << u"1시간 30분 뒤에  알람을 울려 드리겠습니다!"_s;
         QTest::newRow("whole hours, over midnight") << QTime(23, 30) << 120 << QTime(1, 30)
                                                     << u"2시간 0분 뒤에  알람을 울려 드리겠습니다!"_s;
+        QTest::newRow("the largest a command can ask") << QTime(10, 0) << 2147483647 << QTime(12, 7)
+                                                       << u"35791394시간 7분 뒤에  알람을 울려 드리겠습니다!"_s;
     }
 
     // The alarm is an every-day entry at the end of the list that rings once, at its minute.

@@ -141,7 +141,8 @@ void ScheduleReminders::startAlarmSound()
 QString ScheduleReminders::AddAlarmAfterMinutes(int minutes)
 {
     const QTime now = m_parts.clock.now().time();
-    const int total = ((now.hour() * 60 + now.minute() + minutes) % 1440 + 1440) % 1440;
+    // In 64 bits: a command may ask for any int, and the sum must not overflow.
+    const int total = int(((qint64(now.hour()) * 60 + now.minute() + minutes) % 1440 + 1440) % 1440);
     m_list->append({weekdayPhrase(1), QString::number(total / 60), QString::number(total % 60),
                     u"시간이 되어서, 알람을 울려드립니다!"_s, QString()});
     const QString after = minutes <= 60 ? u"%1분 뒤에 "_s.arg(minutes)
