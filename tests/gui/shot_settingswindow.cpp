@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -189,7 +190,8 @@ int main(int argc, char *argv[])
     scheduleItem.pmSelectTime->hide();
     scheduleItem.hide();
 
-    const QString song = out.filePath(u"봄날의 산책.mp3"_s);
+    QTemporaryDir music;
+    const QString song = music.filePath(u"봄날의 산책.mp3"_s);
     if (!makeTaggedMp3(song))
         std::fprintf(stderr, "no tagged MP3 (sox missing?)\n");
     std::unique_ptr<Mp3Player> preview = createMp3Player(u"ProgramItem"_s, trace);
