@@ -163,6 +163,14 @@ private slots:
         QCOMPARE(dialog.UpDownHour->value(), 14);
         QCOMPARE(dialog.UpDownMin->value(), 55);
 
+        // The boxes take no typing; their arrows step.
+        QTest::keyClicks(dialog.UpDownMin, u"7"_s);
+        QCOMPARE(dialog.UpDownMin->value(), 55);
+        QTest::keyClick(dialog.UpDownHour, Qt::Key_Up);
+        QCOMPARE(dialog.UpDownHour->value(), 15);
+        QTest::keyClick(dialog.UpDownMin, Qt::Key_Down);
+        QCOMPARE(dialog.UpDownMin->value(), 50);
+
         trigger(dialog.pmSelectTime, u"3분 뒤에"_s);   // 58: the full next hour
         QCOMPARE(dialog.UpDownHour->value(), 15);
         QCOMPARE(dialog.UpDownMin->value(), 0);
