@@ -4,6 +4,7 @@
 #include "fakeclipboard.h"
 #include "fakeclock.h"
 #include "fakehttpclient.h"
+#include "fakemp3player.h"
 #include "fakenotifier.h"
 #include "fakepopup.h"
 #include "fakepower.h"
@@ -54,7 +55,7 @@ struct Run
         app = std::make_unique<VokariApp>(VokariApp::Environment{trace, clock, dialogs, services, voice, sounds,
                                                                  notifier, menu, clipboard, controls, relayDialogs,
                                                                  userFunctionControls, popup, dir.path(),
-                                                                 u"10.0.0.7"_s});
+                                                                 u"10.0.0.7"_s, &music});
     }
 
     TraceReader reader;
@@ -72,6 +73,7 @@ struct Run
     FakeRelayDialogs relayDialogs;
     FakeUserFunctionControls userFunctionControls;
     FakePopup popup;
+    FakeMp3Player music;
     std::unique_ptr<VokariApp> app;
 };
 
@@ -310,6 +312,42 @@ private slots:
         QVERIFY(dir.read(u"rsscontent.lst"_s).contains("<3>2</3>"));
         QVERIFY(dir.read(u"rsscontent.lst"_s).contains("<3>1</3>"));
         QCOMPARE(dir.read(u"rsslist.lst"_s), QByteArray("//http://127.0.0.1:9/feed\n"));
+    }
+
+    void scheduleAndAnnouncementsRunFromTheirLists()
+    {
+        TempAppDir dir;
+        const QByteArray bom("\xEF\xBB\xBF");
+        dir.write(u"schedule.lst"_s, bom + u"<1>매일</1><2>9</2><3>7</3><4>약 먹을 시간</4><5></5>\r\n"_s.toUtf8());
+        dir.write(u"a.mp3"_s, "ID3");
+        dir.write(u"mp3ment.lst"_s, bom + u"<1>%1</1><2>음악 코너</2>\r\n"_s.arg(dir.file(u"a.mp3"_s)).toUtf8());
+        TSettings s;
+        s.startWithFunctions = true;
+        s.userFunction = 3;
+        store(dir, s);
+
+        Run run(dir);
+        run.music.addFile(dir.file(u"a.mp3"_s));
+        run.app->FormCreate();
+        QCOMPARE(run.menu.entry(u"pmStartStopUserFunction"_s).caption, u"[일정 확인] 멈추기"_s);
+        run.voice.clear();
+        run.app->userFunctions().TimerUserFunctionTimer();   // 9:07:03
+        QCOMPARE(run.voice.spoken(), QStringList{u"약 먹을 시간"_s});
+
+        // Confirmations and alarms reach the file with the lists.
+        QCOMPARE(run.app->userFunctions().AddAlarmAfterMinutes(5), u"5분 뒤에  알람을 울려 드리겠습니다!"_s);
+        run.app->writeLists();
+        QCOMPARE(dir.read(u"schedule.lst"_s),
+                 bom + u"<1>매일</1><2>9</2><3>7</3><4>약 먹을 시간</4><5>OK</5>\r\n"
+                       "<1>매일</1><2>9</2><3>12</3><4>시간이 되어서, 알람을 울려드립니다!</4><5></5>\r\n"_s.toUtf8());
+
+        run.menu.trigger(u"pmUserMP3Ment"_s);
+        run.app->userFunctions().TimerUserFunctionTimer();
+        run.app->userFunctions().TimerStopAndPlayMP3Timer();
+        QCOMPARE(run.music.played(), QStringList{dir.file(u"a.mp3"_s)});
+        QCOMPARE(run.voice.spoken().last(), u"음악 코너"_s);
+        run.menu.trigger(u"pmTerminate"_s);
+        QCOMPARE(run.music.status(), Mp3Player::Status::Idle);
     }
 
     void commandsReachTheInterpreterFromTrayAndReceivers()

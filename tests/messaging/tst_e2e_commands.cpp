@@ -112,9 +112,8 @@ void TestE2eCommands::commandsAndPhrasesOverHttp()
     // The alarm starts the schedule function, whose caption says so.
     QCOMPARE(send(port, "vokaricommand", u"schedule:<after>90</after>"_s), FixedReply);
     QTRY_VERIFY_WITH_TIMEOUT(hasLine(vokari, u"caption: 사용자 기능 (일정)"_s), 10000);
-    // A build without a schedule list adds no alarm and says the list is empty instead.
-    if (!hasLine(vokari, u"speak: 예약된 일정이 하나도 없습니다!"_s))
-        QTRY_VERIFY_WITH_TIMEOUT(hasLine(vokari, u"speak: 1시간 30분 뒤에  알람을 울려 드리겠습니다!"_s), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(hasLine(vokari, u"speak: 1시간 30분 뒤에  알람을 울려 드리겠습니다!"_s), 10000);
+    QVERIFY(!hasLine(vokari, u"speak: 예약된 일정이 하나도 없습니다!"_s));
 
     // Phrases arrive without their spaces.
     QCOMPARE(send(port, "vokarivoice", u"지금 몇 시야"_s), FixedReply);

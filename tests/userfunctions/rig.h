@@ -56,9 +56,14 @@ public:
     void repeatCurrent() override { log.append(QStringLiteral("repeatCurrent")); }
     void playInOrder() override { log.append(QStringLiteral("playInOrder")); }
     void resetPlayback() override { log.append(QStringLiteral("reset")); }
-    void TimerStopAndPlayMP3Timer() override { log.append(QStringLiteral("sequencer")); }
+    bool TimerStopAndPlayMP3Timer() override
+    {
+        log.append(QStringLiteral("sequencer"));
+        return endOfList;
+    }
     bool empty = false;
     bool isFinished = false;
+    bool endOfList = false;
     QStringList log;
 };
 

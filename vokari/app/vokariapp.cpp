@@ -9,10 +9,13 @@
 #include "hangle.h"
 #include "messagereceivers.h"
 #include "messageserver.h"
+#include "mp3ment.h"
+#include "mp3player.h"
 #include "notifier.h"
 #include "poweroffschedule.h"
 #include "relay.h"
 #include "rssreader.h"
+#include "schedulereminders.h"
 #include "services.h"
 #include "settingsfile.h"
 #include "shell.h"
@@ -64,9 +67,22 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
     m_rss = std::make_unique<RssReader>(RssReader::Parts{m_settings, *m_speech, m_env.dialogs, *m_env.services.shell,
                                                          *m_env.services.http, m_env.userFunctionControls,
                                                          m_env.appDir});
-    m_userFunctions = std::make_unique<UserFunctions>(UserFunctions::Parts{
+    m_music = m_env.music;
+    if (!m_music) {
+        m_ownMusic = createMp3Player(u"music"_s, m_env.trace);
+        m_music = m_ownMusic.get();
+    }
+    m_schedule = std::make_unique<ScheduleReminders>(ScheduleReminders::Parts{
+        m_settings, m_env.clock, *m_speech, m_env.sounds, *m_music, m_env.dialogs, m_env.appDir});
+    m_mp3Ment = std::make_unique<Mp3Ment>(
+        Mp3Ment::Parts{m_settings, m_env.clock, *m_speech, m_env.notifier, *m_music, m_env.dialogs, m_env.appDir});
+    UserFunctions::Parts userFunctionParts{
         m_settings, m_env.clock, *m_speech, m_env.notifier, m_env.menu, *this, m_env.dialogs,
-        m_env.userFunctionControls, m_env.popup, m_env.appDir, nullptr, nullptr, m_rss.get()});
+        m_env.userFunctionControls, m_env.popup, m_env.appDir};
+    userFunctionParts.schedule = m_schedule.get();
+    userFunctionParts.mp3Ment = m_mp3Ment.get();
+    userFunctionParts.rss = m_rss.get();
+    m_userFunctions = std::make_unique<UserFunctions>(userFunctionParts);
     m_interpreter = std::make_unique<CommandInterpreter>(CommandInterpreter::Parts{
         m_settings, m_env.clock, *m_speech, *m_userFunctions, *m_powerOff, m_env.menu, *this, *m_env.services.shell,
         *m_env.services.volume, *m_env.services.power, m_vocativeName, m_savedWaveVolume,
@@ -205,6 +221,7 @@ void VokariApp::pmConfigClick()
 void VokariApp::pmTerminateClick()
 {
     m_env.sounds.stop();
+    m_music->stop();
     saveSettings();
     emit quitRequested();
 }

@@ -19,9 +19,12 @@ class Dialogs;
 class MessageReceivers;
 class MessageServer;
 class MessagingControls;
+class Mp3Ment;
+class Mp3Player;
 class Relay;
 class RssReader;
 class RelayDialogs;
+class ScheduleReminders;
 class EventLog;
 class Notifier;
 class PowerOffSchedule;
@@ -62,6 +65,9 @@ public:
         PopupNotice &popup;         // MSNPopUp1
         QString appDir;
         QString localIP;
+        // The music of the announcements and the MP3 alarm (MP3In1 and DSAudioOut1); without one,
+        // the app makes its own "music" player.
+        Mp3Player *music = nullptr;
     };
 
     explicit VokariApp(const Environment &env, QObject *parent = nullptr);
@@ -86,6 +92,8 @@ public:
     CommandDispatcher &commands() const { return *m_commands; }
     UserFunctions &userFunctions() const { return *m_userFunctions; }
     RssReader &rss() const { return *m_rss; }
+    ScheduleReminders &schedule() const { return *m_schedule; }
+    Mp3Ment &mp3Ment() const { return *m_mp3Ment; }
 
     // Switches and status.
     void showStatusBalloon() override;
@@ -139,6 +147,10 @@ private:
     std::unique_ptr<Relay> m_relay;
     std::unique_ptr<MessageReceivers> m_receivers;
     std::unique_ptr<RssReader> m_rss;
+    std::unique_ptr<Mp3Player> m_ownMusic;
+    Mp3Player *m_music = nullptr;
+    std::unique_ptr<ScheduleReminders> m_schedule;
+    std::unique_ptr<Mp3Ment> m_mp3Ment;
     std::unique_ptr<UserFunctions> m_userFunctions;
     std::unique_ptr<CommandInterpreter> m_interpreter;
 

@@ -2,18 +2,25 @@
 
 #include "About.h"
 #include "LineEdit.h"
+#include "ProgramItem.h"
+#include "ScheduleItem.h"
 #include "appdir.h"
 #include "bottomstrip.h"
 #include "clock.h"
 #include "messageboxdialogs.h"
 #include "messagingcontrols.h"
+#include "mp3ment.h"
+#include "mp3player.h"
 #include "muSAPI.h"
+#include "pagemp3ment.h"
 #include "pagenetwork.h"
 #include "pagerss.h"
+#include "pageschedule.h"
 #include "pagesentences.h"
 #include "rssreader.h"
 #include "popupnoticewidget.h"
 #include "qtclipboard.h"
+#include "schedulereminders.h"
 #include "soundplayer.h"
 #include "systeminfo.h"
 #include "trayicon.h"
@@ -100,6 +107,20 @@ Application::Application(Trace &trace, bool headless, QObject *parent)
             return QFileDialog::getOpenFileName(m_window.get(), QString(), folder, filter);
         });
     m_window->pageRSS()->attach(m_app->rss());
+    m_scheduleItem = std::make_unique<TfrmSchedule>(
+        *m_clock, *m_dialogs, [this] { return createVoice(u"ScheduleItem"_s, m_trace); }, m_window.get());
+    m_window->pageSchedule()->attach(m_app->schedule().list(), *m_dialogs,
+                                     [this](const ScheduleDialogExchange &x) { return m_scheduleItem->edit(x); });
+    m_previewMusic = createMp3Player(u"ProgramItem"_s, m_trace);
+    m_programItem = std::make_unique<TfrmMP3MentAddModify>(
+        *m_clock, *m_dialogs, *m_previewMusic, [this] { return createVoice(u"ProgramItem"_s, m_trace); },
+        [this](const QString &current, const QString &filter) {
+            return QFileDialog::getOpenFileName(m_programItem.get(), QString(), current, filter);
+        },
+        m_window.get());
+    m_window->pageMP3Ment()->attach(
+        m_app->mp3Ment().list(), *m_dialogs,
+        [this](const std::optional<TfrmMP3MentAddModify::Corner> &corner) { return m_programItem->edit(corner); });
     m_about = std::make_unique<TfrmAboutVokari>();
     m_brevia = std::make_unique<TfrmAboutProjectBrevia>();
     m_voiceSettings = std::make_unique<VoiceSettingsDialog>(m_trace, *m_dialogs);

@@ -1,12 +1,18 @@
 #include "pagemp3ment.h"
 
+#include "dialogs.h"
+#include "mp3mentlist.h"
 #include "settings.h"
 #include "settingscontrols.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QSpinBox>
+#include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -18,11 +24,7 @@ PageMP3Ment::PageMP3Ment(QWidget *parent)
         createUpDown(u"UpDownStartMP3MentAfter"_s, u"edStartMP3MentAfter"_s, 0, 100, 1, this);
     ckbShuffleMP3 = createCheckBox(u"ckbShuffleMP3"_s, u"무작위 재생"_s, this);
     ckbRepeatMP3 = createCheckBox(u"ckbRepeatMP3"_s, u"반복하기"_s, this);
-    listArea = new QWidget(this);
-    listArea->setObjectName(u"mp3MentListArea"_s);
-    listArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    auto *listLayout = new QVBoxLayout(listArea);
-    listLayout->setContentsMargins(0, 0, 0, 0);
+    createListArea();
 
     auto *options = new QHBoxLayout;
     UpDownStartMP3MentAfter->setMinimumWidth(56);
@@ -39,6 +41,148 @@ PageMP3Ment::PageMP3Ment(QWidget *parent)
     layout->addWidget(listArea, 1);
 
     connect(ckbShuffleMP3, &QCheckBox::clicked, this, &PageMP3Ment::ckbShuffleMP3Click);
+}
+
+void PageMP3Ment::createListArea()
+{
+    listArea = new QWidget(this);
+    listArea->setObjectName(u"mp3MentListArea"_s);
+    listArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+
+    sbtnNewCorner = createSpeedButton(u"sbtnNewCorner"_s, u"추가"_s, QString(), listArea);
+    sbtnModifyCorner = createSpeedButton(u"sbtnModifyCorner"_s, u"수정"_s, QString(), listArea);
+    sbtnDeleteCorner = createSpeedButton(u"sbtnDeleteCorner"_s, u"삭제"_s, QString(), listArea);
+    SpeedButton1 = createSpeedButton(u"SpeedButton1"_s, QString(), QString(), listArea);
+    SpeedButton1->setArrowType(Qt::UpArrow);
+    SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    SpeedButton2 = createSpeedButton(u"SpeedButton2"_s, QString(), QString(), listArea);
+    SpeedButton2->setArrowType(Qt::DownArrow);
+    SpeedButton2->setToolButtonStyle(Qt::ToolButtonIconOnly);
+
+    ListViewMP3Ment = new QTreeView(listArea);
+    ListViewMP3Ment->setObjectName(u"ListViewMP3Ment"_s);
+    ListViewMP3Ment->setRootIsDecorated(false);
+    ListViewMP3Ment->setUniformRowHeights(true);
+    ListViewMP3Ment->setAllColumnsShowFocus(true);
+    ListViewMP3Ment->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListViewMP3Ment->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListViewMP3Ment->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListViewMP3Ment->setContextMenuPolicy(Qt::CustomContextMenu);
+    onEnterKey(ListViewMP3Ment, [this] { sbtnModifyCornerClick(); });
+
+    pmMP3Ment = new QMenu(this);
+    pmMP3Ment->setObjectName(u"pmMP3Ment"_s);
+    QAction *modify = pmMP3Ment->addAction(u"수정"_s);
+    modify->setObjectName(u"N3"_s);
+    QAction *remove = pmMP3Ment->addAction(u"삭제"_s);
+    remove->setObjectName(u"N4"_s);
+    pmMP3Ment->addSeparator();
+    QAction *empty = pmMP3Ment->addAction(u"목록 비우기"_s);
+    empty->setObjectName(u"pmEmptyMP3List"_s);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(sbtnNewCorner);
+    buttons->addWidget(sbtnModifyCorner);
+    buttons->addWidget(sbtnDeleteCorner);
+
+    auto *arrows = new QVBoxLayout;
+    arrows->addWidget(SpeedButton1);
+    arrows->addWidget(SpeedButton2);
+    arrows->addStretch();
+    auto *list = new QHBoxLayout;
+    list->addWidget(ListViewMP3Ment, 1);
+    list->addLayout(arrows);
+
+    auto *layout = new QVBoxLayout(listArea);
+    layout->setContentsMargins(0, 6, 0, 0);
+    layout->addLayout(buttons);
+    layout->addLayout(list, 1);
+
+    connect(sbtnNewCorner, &QToolButton::clicked, this, &PageMP3Ment::sbtnNewCornerClick);
+    connect(sbtnModifyCorner, &QToolButton::clicked, this, &PageMP3Ment::sbtnModifyCornerClick);
+    connect(modify, &QAction::triggered, this, &PageMP3Ment::sbtnModifyCornerClick);
+    connect(ListViewMP3Ment, &QTreeView::doubleClicked, this, &PageMP3Ment::sbtnModifyCornerClick);
+    connect(sbtnDeleteCorner, &QToolButton::clicked, this, &PageMP3Ment::sbtnDeleteCornerClick);
+    connect(remove, &QAction::triggered, this, &PageMP3Ment::sbtnDeleteCornerClick);
+    connect(SpeedButton1, &QToolButton::clicked, this, &PageMP3Ment::SpeedButton1Click);
+    connect(SpeedButton2, &QToolButton::clicked, this, &PageMP3Ment::SpeedButton2Click);
+    connect(empty, &QAction::triggered, this, &PageMP3Ment::pmEmptyMP3ListClick);
+    connect(ListViewMP3Ment, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { pmMP3Ment->popup(ListViewMP3Ment->viewport()->mapToGlobal(at)); });
+}
+
+void PageMP3Ment::attach(Mp3MentList &list, Dialogs &dialogs, CornerEditor editCorner)
+{
+    m_list = &list;
+    m_dialogs = &dialogs;
+    m_editCorner = std::move(editCorner);
+    ListViewMP3Ment->setModel(&list);
+    ListViewMP3Ment->header()->setStretchLastSection(true);
+    ListViewMP3Ment->setColumnWidth(Mp3MentList::Number, 48);
+    ListViewMP3Ment->setColumnWidth(Mp3MentList::Path, 270);
+    ListViewMP3Ment->setColumnWidth(Mp3MentList::Text, 200);
+}
+
+int PageMP3Ment::selectedRow() const
+{
+    if (!ListViewMP3Ment->selectionModel())
+        return -1;
+    const QModelIndexList rows = ListViewMP3Ment->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+void PageMP3Ment::selectRow(int row)
+{
+    const QModelIndex index = m_list->index(row, 0);
+    ListViewMP3Ment->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    ListViewMP3Ment->setCurrentIndex(index);
+}
+
+void PageMP3Ment::sbtnNewCornerClick()
+{
+    if (const auto corner = m_editCorner(std::nullopt))
+        m_list->append({corner->path, corner->text});
+}
+
+void PageMP3Ment::sbtnModifyCornerClick()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const Mp3Corner &old = m_list->corner(row);
+    if (const auto corner = m_editCorner(TfrmMP3MentAddModify::Corner{old.path, old.text}))
+        m_list->setCorner(row, {corner->path, corner->text});
+}
+
+void PageMP3Ment::sbtnDeleteCornerClick()
+{
+    const int row = selectedRow();
+    if (row < 0) {
+        m_dialogs->message(u"삭제할 코너를 선택하세요!"_s);
+        return;
+    }
+    m_list->remove(row);
+}
+
+void PageMP3Ment::SpeedButton1Click()
+{
+    const int row = selectedRow();
+    if (row > 0 && m_list->swapWithNext(row - 1))
+        selectRow(row - 1);
+}
+
+void PageMP3Ment::SpeedButton2Click()
+{
+    const int row = selectedRow();
+    if (row >= 0 && m_list->swapWithNext(row))
+        selectRow(row + 1);
+}
+
+void PageMP3Ment::pmEmptyMP3ListClick()
+{
+    if (m_dialogs->question(u"<MP3 멘트> 목록을 비우시겠습니까?"_s, u"확인"_s))
+        m_list->clear();
 }
 
 void PageMP3Ment::settingsToControls(const TSettings &settings)

@@ -13,7 +13,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -69,32 +68,6 @@ QToolButton *createSpeedButton(const QString &name, const QString &caption, QWid
     return button;
 }
 
-// Enter in the list opens the selected sentence, as a double click does.
-class EnterFilter final : public QObject
-{
-public:
-    EnterFilter(std::function<void()> action, QObject *parent)
-        : QObject(parent)
-        , m_action(std::move(action))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        m_action();
-        return true;
-    }
-
-private:
-    std::function<void()> m_action;
-};
-
 } // namespace
 
 QWidget *PageSentences::createListArea()
@@ -127,7 +100,7 @@ QWidget *PageSentences::createListArea()
     ListViewSentence->setSelectionMode(QAbstractItemView::SingleSelection);
     ListViewSentence->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListViewSentence->setContextMenuPolicy(Qt::CustomContextMenu);
-    ListViewSentence->installEventFilter(new EnterFilter([this] { sbtnModifyClick(); }, ListViewSentence));
+    onEnterKey(ListViewSentence, [this] { sbtnModifyClick(); });
 
     pmSentence = new QMenu(this);
     pmSentence->setObjectName(u"pmSentence"_s);

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -32,3 +34,7 @@ QSpinBox *createUpDown(const QString &name, const QString &editName, int minimum
                        QWidget *parent);
 QToolButton *createSpeedButton(const QString &name, const QString &caption, const QString &hint, QWidget *parent);
 QLabel *createLabel(const QString &text, QWidget *parent);
+
+// Enter (or the keypad's Enter) on widget runs action instead of its usual work, as a list's
+// double click does.
+void onEnterKey(QWidget *widget, std::function<void()> action);

@@ -22,5 +22,7 @@ target_sources(vokari_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/modify_ip_port.h ${CMAKE_CURRENT_LIST_DIR}/modify_ip_port.cpp
     ${CMAKE_CURRENT_LIST_DIR}/widgetrelaydialogs.h ${CMAKE_CURRENT_LIST_DIR}/widgetrelaydialogs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LineEdit.h ${CMAKE_CURRENT_LIST_DIR}/LineEdit.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ScheduleItem.h ${CMAKE_CURRENT_LIST_DIR}/ScheduleItem.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ProgramItem.h ${CMAKE_CURRENT_LIST_DIR}/ProgramItem.cpp
     ${CMAKE_CURRENT_LIST_DIR}/popupnoticewidget.h ${CMAKE_CURRENT_LIST_DIR}/popupnoticewidget.cpp
 )

@@ -1,4 +1,5 @@
-# userfunctions: the rotation of the timed functions, sentence reading, feeds
+# userfunctions: the rotation of the timed functions, sentence reading, schedule reminders, MP3
+# announcements, feeds
 # Paths are relative to this file.
 target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/userfunctionkind.h
@@ -14,5 +15,9 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/popupnotice.h ${CMAKE_CURRENT_LIST_DIR}/popupnotice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sentencelist.h ${CMAKE_CURRENT_LIST_DIR}/sentencelist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sentencereader.h ${CMAKE_CURRENT_LIST_DIR}/sentencereader.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/schedulelist.h ${CMAKE_CURRENT_LIST_DIR}/schedulelist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/schedulereminders.h ${CMAKE_CURRENT_LIST_DIR}/schedulereminders.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mp3mentlist.h ${CMAKE_CURRENT_LIST_DIR}/mp3mentlist.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mp3ment.h ${CMAKE_CURRENT_LIST_DIR}/mp3ment.cpp
     ${CMAKE_CURRENT_LIST_DIR}/userfunctions.h ${CMAKE_CURRENT_LIST_DIR}/userfunctions.cpp
 )

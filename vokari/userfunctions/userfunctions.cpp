@@ -344,8 +344,14 @@ void UserFunctions::TimerUserFunctionTimer()
 
 void UserFunctions::TimerStopAndPlayMP3Timer()
 {
-    if (m_parts.mp3Ment)
-        m_parts.mp3Ment->TimerStopAndPlayMP3Timer();
+    if (!m_parts.mp3Ment || !m_parts.mp3Ment->TimerStopAndPlayMP3Timer())
+        return;
+    // The list ended without repeat: the programme is finished until it is resumed.
+    m_parts.menu.setEnabled(startStopEntry, false);
+    m_parts.menu.setCaption(doNowEntry, u"[MP3 멘트] 다시 시작"_s);
+    UserFunctionRunning = false;
+    TimerStopAndPlayMP3.setEnabled(false);
+    m_parts.notifier.balloon(balloonTitle, u"Vokari가 MP3 멘트를 중단했습니다!"_s);
 }
 
 void UserFunctions::readSentence()

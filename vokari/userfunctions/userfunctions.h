@@ -47,7 +47,7 @@ public:
         const UserFunctionControls &controls;
         PopupNotice &popup;
         QString appDir;
-        // Not built yet: nullptr.
+        // nullptr: the kind still starts and shows its captions, but its steps do nothing.
         ScheduleFunction *schedule = nullptr;
         Mp3MentFunction *mp3Ment = nullptr;
         RssFunction *rss = nullptr;
