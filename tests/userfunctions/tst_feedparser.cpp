@@ -64,7 +64,7 @@ private slots:
             << QList<FeedItem>{
                    {u"요약이 있는 글"_s, u"<i>요약</i>"_s, u"http://127.0.0.1/atom/1"_s},
                    {u"본문만 있는 글"_s, u"<div><p>줄<br>바꿈 a &lt; b</p></div>"_s, u"http://127.0.0.1/atom/2.mp3"_s},
-                   {u"rel 없는 링크는 대체 링크 & 끝 &hellip;"_s, u"a &lt; b 는 글자 그대로"_s, u"http://127.0.0.1/atom/3"_s},
+                   {u"rel 없는 링크는 대체 링크 & 끝 …"_s, u"a &lt; b 는 글자 그대로"_s, u"http://127.0.0.1/atom/3"_s},
                };
         QTest::newRow("EUC-KR declared, code page 949 syllables inside")
             << u"euckr.xml"_s

@@ -1,8 +1,8 @@
 #include "feedparser.h"
 
 #include "cp949.h"
+#include "feedhtml.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
@@ -202,36 +202,6 @@ FeedItem readRssItem(QXmlStreamReader &xml)
     return item;
 }
 
-// An HTML title as the plain text a list shows: tags dropped, character references and the
-// common named entities resolved; any other entity stays as written.
-QString htmlToPlainText(const QString &html)
-{
-    static const QRegularExpression tag(u"<[^>]*>"_s);
-    static const QRegularExpression entity(u"&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[a-zA-Z]{2,6});"_s);
-    static const QHash<QString, QString> named{{u"amp"_s, u"&"_s},  {u"lt"_s, u"<"_s},    {u"gt"_s, u">"_s},
-                                               {u"quot"_s, u"\""_s}, {u"apos"_s, u"'"_s}, {u"nbsp"_s, u"\u00A0"_s}};
-    const QString text = QString(html).remove(tag);
-    QString out;
-    qsizetype done = 0;
-    for (auto it = entity.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        const QString name = match.captured(1);
-        QString replacement = match.captured(0);
-        if (name.startsWith(u'#')) {
-            bool ok = false;
-            const bool hex = name.size() > 1 && (name[1] == u'x' || name[1] == u'X');
-            const uint code = name.mid(hex ? 2 : 1).toUInt(&ok, hex ? 16 : 10);
-            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
-                replacement = QString::fromUcs4(reinterpret_cast<const char32_t *>(&code), 1);
-        } else if (named.contains(name)) {
-            replacement = named.value(name);
-        }
-        out += QStringView(text).sliced(done, match.capturedStart() - done) + replacement;
-        done = match.capturedEnd();
-    }
-    return out + QStringView(text).sliced(done);
-}
-
 // An Atom text construct: "text" (the default), "html" (escaped HTML) or "xhtml" (a div of XHTML).
 // Descriptions come out as HTML, titles as plain text.
 QString readAtomText(QXmlStreamReader &xml, Content wanted)
@@ -243,7 +213,7 @@ QString readAtomText(QXmlStreamReader &xml, Content wanted)
     const bool isHtml = type == u"html" || type == u"text/html";
     if (wanted == Content::Markup)
         return isHtml ? text : text.toHtmlEscaped();
-    return isHtml ? htmlToPlainText(text).trimmed() : text;
+    return isHtml ? ::htmlToPlainText(text).trimmed() : text;
 }
 
 FeedItem readAtomEntry(QXmlStreamReader &xml)
