@@ -52,6 +52,17 @@ QStringList TraceReader::texts(const QString &ev) const
     return result;
 }
 
+QStringList TraceReader::spoken(const QString &voice) const
+{
+    QStringList result;
+    for (const QJsonObject &o : events(u"speak"_s)) {
+        const QString text = o.value(u"text"_s).toString();
+        if (o.value(u"voice"_s).toString() == voice && !text.trimmed().isEmpty())
+            result.append(text);
+    }
+    return result;
+}
+
 void TraceReader::clear() const
 {
     QFile::remove(m_path);

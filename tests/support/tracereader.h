@@ -16,6 +16,8 @@ public:
     QList<QJsonObject> all() const;                     // every line, parsed; malformed lines fail the read
     QList<QJsonObject> events(const QString &ev) const; // only lines whose "ev" is ev
     QStringList texts(const QString &ev) const;         // the "text" field of those lines
+    // The texts handed to that voice, blank ones left out.
+    QStringList spoken(const QString &voice = QStringLiteral("main")) const;
     void clear() const;
 
 private:

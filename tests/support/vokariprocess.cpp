@@ -104,6 +104,26 @@ void VokariProcess::unsetEnv(const QString &name)
     m_env.insert(name, QString());
 }
 
+bool VokariProcess::setFakeTime(const QString &spec)
+{
+    for (const QString &folder : {u"/usr/lib/x86_64-linux-gnu/faketime"_s, u"/usr/lib/aarch64-linux-gnu/faketime"_s,
+                                  u"/usr/lib/faketime"_s, u"/usr/local/lib/faketime"_s}) {
+        const QString library = folder + u"/libfaketime.so.1"_s;
+        if (QFile::exists(library)) {
+            setEnv(u"LD_PRELOAD"_s, library);
+            setEnv(u"FAKETIME"_s, spec);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VokariProcess::writeAppFile(const QString &name, const QByteArray &bytes) const
+{
+    QFile file(appFile(name));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
 QString VokariProcess::appDir() const
 {
     return m_appDir;

@@ -5,7 +5,7 @@
 #include "vokariprocess.h"
 
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -13,33 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString libfaketime()
-{
-    for (const QString &folder : {u"/usr/lib/x86_64-linux-gnu/faketime"_s, u"/usr/lib/aarch64-linux-gnu/faketime"_s,
-                                  u"/usr/lib/faketime"_s, u"/usr/local/lib/faketime"_s}) {
-        const QString path = folder + u"/libfaketime.so.1"_s;
-        if (QFile::exists(path))
-            return path;
-    }
-    return {};
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QStringList spokenByMain(const TraceReader &trace)
-{
-    QStringList texts;
-    for (const QJsonObject &e : trace.events(u"speak"_s))
-        if (e.value(u"voice"_s).toString() == u"main" && !e.value(u"text"_s).toString().trimmed().isEmpty())
-            texts.append(e.value(u"text"_s).toString());
-    return texts;
-}
 
 TSettings quietSettings(const QString &appDir, int userFunction)
 {
@@ -63,28 +36,24 @@ class TestE2eReminders : public QObject
 private slots:
     void scheduleRingsAtItsMinute()
     {
-        const QString preload = libfaketime();
-        if (preload.isEmpty())
-            QSKIP("libfaketime is not installed (scripts/install-deps.sh installs faketime)");
-
         VokariProcess vokari;
         QVERIFY(vokari.provisionAppDir());
         TSettings s = quietSettings(vokari.appDir(), 3);
         s.alarmSound = false;   // the built-in sound
         s.balloonWhileSpeaking = true;
-        writeFile(vokari.appFile(u"vokari.ini"_s), encodeSettings(s));
-        writeFile(vokari.appFile(u"schedule.lst"_s),
-                  bom + u"<1>매일</1><2>7</2><3>30</3><4>약 드실 시간, <time></4><5></5>\r\n"
-                        "<1>목요일마다</1><2>7</2><3>30</3><4>목요일 일정</4><5></5>\r\n"
-                        "<1>수요일마다</1><2>7</2><3>30</3><4>수요일 회의</4><5></5>\r\n"_s.toUtf8());
-        vokari.setEnv(u"LD_PRELOAD"_s, preload);
-        vokari.setEnv(u"FAKETIME"_s, u"@2024-03-06 07:29:53"_s);   // a Wednesday
+        QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, encodeSettings(s)));
+        QVERIFY(vokari.writeAppFile(u"schedule.lst"_s,
+                                    bom + u"<1>매일</1><2>7</2><3>30</3><4>약 드실 시간, <time></4><5></5>\r\n"
+                                          "<1>목요일마다</1><2>7</2><3>30</3><4>목요일 일정</4><5></5>\r\n"
+                                          "<1>수요일마다</1><2>7</2><3>30</3><4>수요일 회의</4><5></5>\r\n"_s.toUtf8()));
+        if (!vokari.setFakeTime(u"@2024-03-06 07:29:53"_s))   // a Wednesday
+            QSKIP("libfaketime is not installed (scripts/install-deps.sh installs faketime)");
         QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
 
         QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().events(u"sound"_s).size(), 2, 20000);
         for (const QJsonObject &sound : vokari.trace().events(u"sound"_s))
             QCOMPARE(QDir::cleanPath(sound.value(u"file"_s).toString()), vokari.appFile(u"SOUND/schedule.wav"_s));
-        QCOMPARE(spokenByMain(vokari.trace()), QStringList{u"약 드실 시간, 오전 7시 30분"_s});
+        QCOMPARE(vokari.trace().spoken(), QStringList{u"약 드실 시간, 오전 7시 30분"_s});
         QTRY_VERIFY(vokari.trace().texts(u"balloon"_s).contains(u"수요일 회의"_s));
         QVERIFY(vokari.stop());
     }
@@ -103,11 +72,10 @@ private slots:
         }
         TSettings s = quietSettings(vokari.appDir(), 4);
         s.mp3MentStartAfterMinutes = 0;
-        writeFile(vokari.appFile(u"vokari.ini"_s), encodeSettings(s));
-        writeFile(vokari.appFile(u"mp3ment.lst"_s),
-                  bom + u"<1>%1</1><2>첫 곡입니다</2>\r\n<1>%2</1><2>없는 곡</2>\r\n<1>%3</1><2>둘째 곡입니다</2>\r\n"_s
-                            .arg(vokari.appFile(u"a.mp3"_s), vokari.appFile(u"gone.mp3"_s), vokari.appFile(u"b.mp3"_s))
-                            .toUtf8());
+        QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, encodeSettings(s)));
+        const QString corners = u"<1>%1</1><2>첫 곡입니다</2>\r\n<1>%2</1><2>없는 곡</2>\r\n<1>%3</1><2>둘째 곡입니다</2>\r\n"_s.arg(
+            vokari.appFile(u"a.mp3"_s), vokari.appFile(u"gone.mp3"_s), vokari.appFile(u"b.mp3"_s));
+        QVERIFY(vokari.writeAppFile(u"mp3ment.lst"_s, bom + corners.toUtf8()));
         vokari.setAudio(u"wav:"_s + wavs.path());
         QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
 
@@ -117,7 +85,7 @@ private slots:
         for (const QJsonObject &e : vokari.trace().events(u"music"_s))
             music << QFileInfo(e.value(u"file"_s).toString()).fileName() + u' ' + e.value(u"state"_s).toString();
         QCOMPARE(music, (QStringList{u"a.mp3 play"_s, u"a.mp3 end"_s, u"b.mp3 play"_s, u"b.mp3 end"_s}));
-        QCOMPARE(spokenByMain(vokari.trace()), (QStringList{u"첫 곡입니다"_s, u"둘째 곡입니다"_s}));
+        QCOMPARE(vokari.trace().spoken(), (QStringList{u"첫 곡입니다"_s, u"둘째 곡입니다"_s}));
         const QStringList balloons = vokari.trace().texts(u"balloon"_s);
         QVERIFY(balloons.contains(u"지정한 곡을 찾을 수 없습니다!"_s));
         QCOMPARE(balloons.mid(balloons.size() - 2),

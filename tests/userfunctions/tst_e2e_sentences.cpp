@@ -5,41 +5,9 @@
 #include "vokariprocess.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QString libfaketime()
-{
-    for (const QString &folder : {u"/usr/lib/x86_64-linux-gnu/faketime"_s, u"/usr/lib/aarch64-linux-gnu/faketime"_s,
-                                  u"/usr/lib/faketime"_s, u"/usr/local/lib/faketime"_s}) {
-        const QString path = folder + u"/libfaketime.so.1"_s;
-        if (QFile::exists(path))
-            return path;
-    }
-    return {};
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-QStringList spokenByMain(const TraceReader &trace)
-{
-    QStringList texts;
-    for (const QJsonObject &e : trace.events(u"speak"_s))
-        if (e.value(u"voice"_s).toString() == u"main" && !e.value(u"text"_s).toString().trimmed().isEmpty())
-            texts.append(e.value(u"text"_s).toString());
-    return texts;
-}
-
-} // namespace
 
 class TestE2eSentences : public QObject
 {
@@ -48,10 +16,6 @@ class TestE2eSentences : public QObject
 private slots:
     void restoredSentenceReadingRunsThroughTheList()
     {
-        const QString preload = libfaketime();
-        if (preload.isEmpty())
-            QSKIP("libfaketime is not installed (scripts/install-deps.sh installs faketime)");
-
         VokariProcess vokari;
         TSettings s;
         applySettingsDefaults(s, vokari.appDir());
@@ -62,12 +26,12 @@ private slots:
         s.sentenceEveryMinutes = 1;
         s.popupSentence = true;
         s.popupPosition = 9;
-        writeFile(vokari.appFile(u"vokari.ini"_s), encodeSettings(s));
-        writeFile(vokari.appFile(u"text.lst"_s),
-                  QByteArray("\xEF\xBB\xBF")
-                      + u"첫째 <time>\r\n<item><text>보이는 글</text><say>들리는 말</say></item>\r\n셋째\r\n"_s.toUtf8());
-        vokari.setEnv(u"LD_PRELOAD"_s, preload);
-        vokari.setEnv(u"FAKETIME"_s, u"@2024-03-05 15:04:05 x20"_s);
+        QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, encodeSettings(s)));
+        QVERIFY(vokari.writeAppFile(u"text.lst"_s,
+                                    QByteArray("\xEF\xBB\xBF")
+                                        + u"첫째 <time>\r\n<item><text>보이는 글</text><say>들리는 말</say></item>\r\n셋째\r\n"_s.toUtf8()));
+        if (!vokari.setFakeTime(u"@2024-03-05 15:04:05 x20"_s))
+            QSKIP("libfaketime is not installed (scripts/install-deps.sh installs faketime)");
         QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
 
         QVERIFY(vokari.trace().texts(u"balloon"_s).contains(u"[사용자 기능] 1분마다 문장을 읽어드립니다."_s));
@@ -83,7 +47,7 @@ private slots:
         QCOMPARE(popups[1].value(u"text"_s).toString(), u"보이는 글"_s);
         QCOMPARE(popups[2].value(u"text"_s).toString(), u"셋째"_s);
 
-        const QStringList spoken = spokenByMain(vokari.trace());
+        const QStringList spoken = vokari.trace().spoken();
         QCOMPARE(spoken.size(), 3);
         QCOMPARE(spoken[0], popups[0].value(u"text"_s).toString());
         QCOMPARE(spoken.mid(1), (QStringList{u"들리는 말"_s, u"셋째"_s}));
