@@ -1,7 +1,9 @@
 #include "listfile.h"
+#include "schedulelist.h"
 #include "sentencelist.h"
 #include "tempappdir.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -76,6 +78,34 @@ private slots:
         QCOMPARE(list.sentences(), (QStringList{u"c"_s, u"a"_s, u"d"_s}));
         QCOMPARE(list.headerData(0, Qt::Horizontal).toString(), u"번호"_s);
         QCOMPARE(list.headerData(1, Qt::Horizontal).toString(), u"문장"_s);
+    }
+
+    // A view repaints only the cells it is told about: the numbers below a removed row, and every
+    // field (up to the last column) of rows that move or change.
+    void viewsAreToldWhichCellsChanged()
+    {
+        ScheduleList list;
+        list.setEntries({{u"매일"_s, u"1"_s, u"0"_s, u"a"_s, {}},
+                         {u"매일"_s, u"2"_s, u"0"_s, u"b"_s, {}},
+                         {u"매일"_s, u"3"_s, u"0"_s, u"c"_s, {}},
+                         {u"매일"_s, u"4"_s, u"0"_s, u"d"_s, {}}});
+        QSignalSpy changed(&list, &QAbstractItemModel::dataChanged);
+        const auto span = [&] {
+            const QList<QVariant> args = changed.takeFirst();
+            const auto from = args.at(0).toModelIndex(), to = args.at(1).toModelIndex();
+            return QList<int>{from.row(), from.column(), to.row(), to.column()};
+        };
+        list.remove(1);
+        QCOMPARE(span(), (QList<int>{1, ScheduleList::Number, 2, ScheduleList::Number}));
+        list.remove(2);
+        QVERIFY(changed.isEmpty());   // the last row: no number below it changes
+        QVERIFY(list.swapWithNext(0));
+        QCOMPARE(span(), (QList<int>{0, ScheduleList::Weekday, 1, ScheduleList::Check}));
+        list.setEntry(1, {u"매일"_s, u"5"_s, u"0"_s, u"e"_s, {}});
+        QCOMPARE(span(), (QList<int>{1, ScheduleList::Weekday, 1, ScheduleList::Check}));
+        QCOMPARE(list.index(1, ScheduleList::Text).data().toString(), u"e"_s);
+        QCOMPARE(list.headerData(ScheduleList::Check, Qt::Horizontal).toString(), u"확인"_s);
+        QCOMPARE(list.columnCount(), int(ScheduleList::ColumnCount));
     }
 };
 

@@ -1,10 +1,10 @@
 #include "LineEdit.h"
 
+#include "settingscontrols.h"
 #include "tavrin.h"
 #include "voice.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,7 +33,7 @@ TfrmLineEdit::TfrmLineEdit(VoiceFactory makeVoice, QWidget *parent)
     Memo1->setObjectName(u"Memo1"_s);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
-    Memo1->installEventFilter(this);
+    keepMemoOneLine(Memo1, maxLength);
     Memo1->setMinimumSize(420, 110);
     sbtnPreHear->setObjectName(u"sbtnPreHear"_s);
     sbtnPreHear->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
@@ -64,7 +64,6 @@ TfrmLineEdit::TfrmLineEdit(VoiceFactory makeVoice, QWidget *parent)
     connect(sbtnPreHear, &QToolButton::clicked, this, &TfrmLineEdit::sbtnPreHearClick);
     connect(btnModify, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, &TfrmLineEdit::limitLength);
 }
 
 TfrmLineEdit::~TfrmLineEdit() = default;
@@ -77,26 +76,6 @@ std::optional<QString> TfrmLineEdit::editLine(const QString &text)
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     return trimBlanks(Memo1->toPlainText());
-}
-
-bool TfrmLineEdit::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void TfrmLineEdit::limitLength()
-{
-    const QString text = Memo1->toPlainText();
-    if (text.size() <= maxLength)
-        return;
-    QSignalBlocker block(Memo1);
-    Memo1->setPlainText(text.left(maxLength));
-    Memo1->moveCursor(QTextCursor::End);
 }
 
 void TfrmLineEdit::sbtnPreHearClick()

@@ -31,12 +31,8 @@ public:
     QPushButton *btnModify;
     QPushButton *btnCancel;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void sbtnPreHearClick();
-    void limitLength();
 
     VoiceFactory m_makeVoice;
     std::unique_ptr<Voice> m_voice;

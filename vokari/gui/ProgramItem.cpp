@@ -9,7 +9,6 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,7 +61,7 @@ TfrmMP3MentAddModify::TfrmMP3MentAddModify(const Clock &clock, Dialogs &dialogs,
     Memo1->setObjectName(u"Memo1"_s);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setTabChangesFocus(true);
-    Memo1->installEventFilter(this);
+    keepMemoOneLine(Memo1, maxLength);
     Memo1->setMinimumSize(420, 90);
     sbtnPreHear->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     sbtnPreHear->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -116,7 +115,6 @@ TfrmMP3MentAddModify::TfrmMP3MentAddModify(const Clock &clock, Dialogs &dialogs,
     connect(sbtnTags, &QToolButton::clicked, this, &TfrmMP3MentAddModify::sbtnTagsClick);
     connect(btnAddModify, &QPushButton::clicked, this, &TfrmMP3MentAddModify::btnAddModifyClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmMP3MentAddModify::reject);
-    connect(Memo1, &QPlainTextEdit::textChanged, this, &TfrmMP3MentAddModify::limitLength);
 }
 
 TfrmMP3MentAddModify::~TfrmMP3MentAddModify()
@@ -231,24 +229,4 @@ void TfrmMP3MentAddModify::reject()
 {
     m_preview.stop();
     QDialog::reject();
-}
-
-void TfrmMP3MentAddModify::limitLength()
-{
-    const QString text = Memo1->toPlainText();
-    if (text.size() <= maxLength)
-        return;
-    QSignalBlocker block(Memo1);
-    Memo1->setPlainText(text.left(maxLength));
-    Memo1->moveCursor(QTextCursor::End);
-}
-
-bool TfrmMP3MentAddModify::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -59,9 +59,6 @@ public:
 
     void reject() override;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void sbtnSelectBGMClick();
     void sbtnListenMP3Click();
@@ -71,7 +68,6 @@ private:
     void btnAddModifyClick();
     void showFile(const QString &path);
     void insertTag(const QString &tag);
-    void limitLength();
 
     const Clock &m_clock;
     Dialogs &m_dialogs;

@@ -11,7 +11,6 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,7 +82,7 @@ TfrmSchedule::TfrmSchedule(const Clock &clock, Dialogs &dialogs, VoiceFactory ma
     }
     Memo1->setObjectName(u"Memo1"_s);
     Memo1->setTabChangesFocus(true);
-    Memo1->installEventFilter(this);
+    keepMemoOneLine(Memo1);
     Memo1->setMinimumSize(360, 90);
     sbtnPreHear->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     sbtnPreHear->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -239,14 +238,4 @@ void TfrmSchedule::sbtnPreHearClick()
 void TfrmSchedule::sbtnSelectTimeClick()
 {
     pmSelectTime->popup(sbtnSelectTime->mapToGlobal(QPoint(sbtnSelectTime->width() + 3, 12)));
-}
-
-bool TfrmSchedule::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Memo1 && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

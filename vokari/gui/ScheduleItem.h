@@ -61,9 +61,6 @@ public:
     QMenu *pmSelectTime;
     QTimer Timer1;
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void Timer1Timer();
     void btnAddModifyClick();

@@ -1,6 +1,7 @@
 #include "pagemp3ment.h"
 
 #include "dialogs.h"
+#include "rowlistcontrols.h"
 #include "mp3mentlist.h"
 #include "settings.h"
 #include "settingscontrols.h"
@@ -52,33 +53,15 @@ void PageMP3Ment::createListArea()
     sbtnNewCorner = createSpeedButton(u"sbtnNewCorner"_s, u"추가"_s, QString(), listArea);
     sbtnModifyCorner = createSpeedButton(u"sbtnModifyCorner"_s, u"수정"_s, QString(), listArea);
     sbtnDeleteCorner = createSpeedButton(u"sbtnDeleteCorner"_s, u"삭제"_s, QString(), listArea);
-    SpeedButton1 = createSpeedButton(u"SpeedButton1"_s, QString(), QString(), listArea);
-    SpeedButton1->setArrowType(Qt::UpArrow);
-    SpeedButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    SpeedButton2 = createSpeedButton(u"SpeedButton2"_s, QString(), QString(), listArea);
-    SpeedButton2->setArrowType(Qt::DownArrow);
-    SpeedButton2->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    SpeedButton1 = createArrowButton(u"SpeedButton1"_s, Qt::UpArrow, listArea);
+    SpeedButton2 = createArrowButton(u"SpeedButton2"_s, Qt::DownArrow, listArea);
 
-    ListViewMP3Ment = new QTreeView(listArea);
-    ListViewMP3Ment->setObjectName(u"ListViewMP3Ment"_s);
-    ListViewMP3Ment->setRootIsDecorated(false);
-    ListViewMP3Ment->setUniformRowHeights(true);
-    ListViewMP3Ment->setAllColumnsShowFocus(true);
-    ListViewMP3Ment->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewMP3Ment->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListViewMP3Ment->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListViewMP3Ment->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListViewMP3Ment = createRowListView(u"ListViewMP3Ment"_s, listArea);
     onEnterKey(ListViewMP3Ment, [this] { sbtnModifyCornerClick(); });
 
-    pmMP3Ment = new QMenu(this);
-    pmMP3Ment->setObjectName(u"pmMP3Ment"_s);
-    QAction *modify = pmMP3Ment->addAction(u"수정"_s);
-    modify->setObjectName(u"N3"_s);
-    QAction *remove = pmMP3Ment->addAction(u"삭제"_s);
-    remove->setObjectName(u"N4"_s);
-    pmMP3Ment->addSeparator();
-    QAction *empty = pmMP3Ment->addAction(u"목록 비우기"_s);
-    empty->setObjectName(u"pmEmptyMP3List"_s);
+    const RowListMenu menu =
+        createRowListMenu(ListViewMP3Ment, u"pmMP3Ment"_s, u"N3"_s, u"N4"_s, u"pmEmptyMP3List"_s, this);
+    pmMP3Ment = menu.menu;
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -86,13 +69,7 @@ void PageMP3Ment::createListArea()
     buttons->addWidget(sbtnModifyCorner);
     buttons->addWidget(sbtnDeleteCorner);
 
-    auto *arrows = new QVBoxLayout;
-    arrows->addWidget(SpeedButton1);
-    arrows->addWidget(SpeedButton2);
-    arrows->addStretch();
-    auto *list = new QHBoxLayout;
-    list->addWidget(ListViewMP3Ment, 1);
-    list->addLayout(arrows);
+    QHBoxLayout *list = listWithArrows(ListViewMP3Ment, SpeedButton1, SpeedButton2);
 
     auto *layout = new QVBoxLayout(listArea);
     layout->setContentsMargins(0, 6, 0, 0);
@@ -101,15 +78,13 @@ void PageMP3Ment::createListArea()
 
     connect(sbtnNewCorner, &QToolButton::clicked, this, &PageMP3Ment::sbtnNewCornerClick);
     connect(sbtnModifyCorner, &QToolButton::clicked, this, &PageMP3Ment::sbtnModifyCornerClick);
-    connect(modify, &QAction::triggered, this, &PageMP3Ment::sbtnModifyCornerClick);
+    connect(menu.modify, &QAction::triggered, this, &PageMP3Ment::sbtnModifyCornerClick);
     connect(ListViewMP3Ment, &QTreeView::doubleClicked, this, &PageMP3Ment::sbtnModifyCornerClick);
     connect(sbtnDeleteCorner, &QToolButton::clicked, this, &PageMP3Ment::sbtnDeleteCornerClick);
-    connect(remove, &QAction::triggered, this, &PageMP3Ment::sbtnDeleteCornerClick);
+    connect(menu.remove, &QAction::triggered, this, &PageMP3Ment::sbtnDeleteCornerClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &PageMP3Ment::SpeedButton1Click);
     connect(SpeedButton2, &QToolButton::clicked, this, &PageMP3Ment::SpeedButton2Click);
-    connect(empty, &QAction::triggered, this, &PageMP3Ment::pmEmptyMP3ListClick);
-    connect(ListViewMP3Ment, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { pmMP3Ment->popup(ListViewMP3Ment->viewport()->mapToGlobal(at)); });
+    connect(menu.empty, &QAction::triggered, this, &PageMP3Ment::pmEmptyMP3ListClick);
 }
 
 void PageMP3Ment::attach(Mp3MentList &list, Dialogs &dialogs, CornerEditor editCorner)
@@ -126,17 +101,12 @@ void PageMP3Ment::attach(Mp3MentList &list, Dialogs &dialogs, CornerEditor editC
 
 int PageMP3Ment::selectedRow() const
 {
-    if (!ListViewMP3Ment->selectionModel())
-        return -1;
-    const QModelIndexList rows = ListViewMP3Ment->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return ::selectedRow(ListViewMP3Ment);
 }
 
 void PageMP3Ment::selectRow(int row)
 {
-    const QModelIndex index = m_list->index(row, 0);
-    ListViewMP3Ment->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ListViewMP3Ment->setCurrentIndex(index);
+    ::selectRow(ListViewMP3Ment, row);
 }
 
 void PageMP3Ment::sbtnNewCornerClick()
@@ -157,32 +127,22 @@ void PageMP3Ment::sbtnModifyCornerClick()
 
 void PageMP3Ment::sbtnDeleteCornerClick()
 {
-    const int row = selectedRow();
-    if (row < 0) {
-        m_dialogs->message(u"삭제할 코너를 선택하세요!"_s);
-        return;
-    }
-    m_list->remove(row);
+    deleteSelectedRow(ListViewMP3Ment, *m_list, *m_dialogs, u"삭제할 코너를 선택하세요!"_s);
 }
 
 void PageMP3Ment::SpeedButton1Click()
 {
-    const int row = selectedRow();
-    if (row > 0 && m_list->swapWithNext(row - 1))
-        selectRow(row - 1);
+    moveSelectedRow(ListViewMP3Ment, *m_list, -1);
 }
 
 void PageMP3Ment::SpeedButton2Click()
 {
-    const int row = selectedRow();
-    if (row >= 0 && m_list->swapWithNext(row))
-        selectRow(row + 1);
+    moveSelectedRow(ListViewMP3Ment, *m_list, +1);
 }
 
 void PageMP3Ment::pmEmptyMP3ListClick()
 {
-    if (m_dialogs->question(u"<MP3 멘트> 목록을 비우시겠습니까?"_s, u"확인"_s))
-        m_list->clear();
+    emptyAfterQuestion(*m_list, *m_dialogs, u"<MP3 멘트> 목록을 비우시겠습니까?"_s);
 }
 
 void PageMP3Ment::settingsToControls(const TSettings &settings)

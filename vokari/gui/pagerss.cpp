@@ -2,6 +2,7 @@
 
 #include "rssarticlelist.h"
 #include "rssreader.h"
+#include "rowlistcontrols.h"
 #include "settings.h"
 #include "settingscontrols.h"
 
@@ -61,19 +62,6 @@ PageRSS::PageRSS(QWidget *parent)
     connect(ckbKeywordsRSSOnly, &QCheckBox::clicked, this, &PageRSS::ckbKeywordsRSSOnlyClick);
 }
 
-namespace {
-
-QToolButton *createSpeedButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
-} // namespace
-
 void PageRSS::createListArea()
 {
     listArea = new QWidget(this);
@@ -85,19 +73,11 @@ void PageRSS::createListArea()
     mmRSSList->setToolTip(u"// 로 시작하는 주소는 무시합니다. (주석 기능)"_s);
     mmRSSList->setLineWrapMode(QPlainTextEdit::NoWrap);
     mmRSSList->setFixedHeight(64);
-    SpeedButton7 = createSpeedButton(u"SpeedButton7"_s, u"주소 모음"_s, listArea);
-    sbtnBrowseRSS = createSpeedButton(u"sbtnBrowseRSS"_s, u"아래 RSS 기사를 브라우저로 모아 보기"_s, listArea);
-    sbEmptyArticleList = createSpeedButton(u"sbEmptyArticleList"_s, u"아래 RSS 기사 목록 비우기"_s, listArea);
+    SpeedButton7 = createSpeedButton(u"SpeedButton7"_s, u"주소 모음"_s, QString(), listArea);
+    sbtnBrowseRSS = createSpeedButton(u"sbtnBrowseRSS"_s, u"아래 RSS 기사를 브라우저로 모아 보기"_s, QString(), listArea);
+    sbEmptyArticleList = createSpeedButton(u"sbEmptyArticleList"_s, u"아래 RSS 기사 목록 비우기"_s, QString(), listArea);
 
-    ListViewRSS = new QTreeView(listArea);
-    ListViewRSS->setObjectName(u"ListViewRSS"_s);
-    ListViewRSS->setRootIsDecorated(false);
-    ListViewRSS->setUniformRowHeights(true);
-    ListViewRSS->setAllColumnsShowFocus(true);
-    ListViewRSS->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewRSS->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListViewRSS->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListViewRSS->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListViewRSS = createRowListView(u"ListViewRSS"_s, listArea);
 
     pmRSS = new QMenu(this);
     pmRSS->setObjectName(u"pmRSS"_s);
@@ -172,10 +152,7 @@ void PageRSS::mmRSSListChange()
 
 int PageRSS::selectedRow() const
 {
-    if (!ListViewRSS->selectionModel())
-        return -1;
-    const QModelIndexList rows = ListViewRSS->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return ::selectedRow(ListViewRSS);
 }
 
 void PageRSS::N26Click()

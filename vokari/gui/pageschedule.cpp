@@ -1,6 +1,7 @@
 #include "pageschedule.h"
 
 #include "dialogs.h"
+#include "rowlistcontrols.h"
 #include "schedulelist.h"
 #include "settings.h"
 #include "settingscontrols.h"
@@ -49,32 +50,14 @@ void PageSchedule::createListArea()
     sbtnAddSchedule = createSpeedButton(u"sbtnAddSchedule"_s, u"추가"_s, QString(), listArea);
     sbtnModifySchedule = createSpeedButton(u"sbtnModifySchedule"_s, u"수정"_s, QString(), listArea);
     sbtnDeleteSchedule = createSpeedButton(u"sbtnDeleteSchedule"_s, u"삭제"_s, QString(), listArea);
-    SpeedButton5 = createSpeedButton(u"SpeedButton5"_s, QString(), QString(), listArea);
-    SpeedButton5->setArrowType(Qt::UpArrow);
-    SpeedButton5->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    SpeedButton6 = createSpeedButton(u"SpeedButton6"_s, QString(), QString(), listArea);
-    SpeedButton6->setArrowType(Qt::DownArrow);
-    SpeedButton6->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    SpeedButton5 = createArrowButton(u"SpeedButton5"_s, Qt::UpArrow, listArea);
+    SpeedButton6 = createArrowButton(u"SpeedButton6"_s, Qt::DownArrow, listArea);
 
-    ListViewSchedule = new QTreeView(listArea);
-    ListViewSchedule->setObjectName(u"ListViewSchedule"_s);
-    ListViewSchedule->setRootIsDecorated(false);
-    ListViewSchedule->setUniformRowHeights(true);
-    ListViewSchedule->setAllColumnsShowFocus(true);
-    ListViewSchedule->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewSchedule->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListViewSchedule->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListViewSchedule->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListViewSchedule = createRowListView(u"ListViewSchedule"_s, listArea);
 
-    pmSchedule = new QMenu(this);
-    pmSchedule->setObjectName(u"pmSchedule"_s);
-    QAction *modify = pmSchedule->addAction(u"수정"_s);
-    modify->setObjectName(u"N5"_s);
-    QAction *remove = pmSchedule->addAction(u"삭제"_s);
-    remove->setObjectName(u"N6"_s);
-    pmSchedule->addSeparator();
-    QAction *empty = pmSchedule->addAction(u"목록 비우기"_s);
-    empty->setObjectName(u"pmEmptyScheduleList"_s);
+    const RowListMenu menu =
+        createRowListMenu(ListViewSchedule, u"pmSchedule"_s, u"N5"_s, u"N6"_s, u"pmEmptyScheduleList"_s, this);
+    pmSchedule = menu.menu;
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -82,13 +65,7 @@ void PageSchedule::createListArea()
     buttons->addWidget(sbtnModifySchedule);
     buttons->addWidget(sbtnDeleteSchedule);
 
-    auto *arrows = new QVBoxLayout;
-    arrows->addWidget(SpeedButton5);
-    arrows->addWidget(SpeedButton6);
-    arrows->addStretch();
-    auto *list = new QHBoxLayout;
-    list->addWidget(ListViewSchedule, 1);
-    list->addLayout(arrows);
+    QHBoxLayout *list = listWithArrows(ListViewSchedule, SpeedButton5, SpeedButton6);
 
     auto *layout = new QVBoxLayout(listArea);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -97,15 +74,13 @@ void PageSchedule::createListArea()
 
     connect(sbtnAddSchedule, &QToolButton::clicked, this, &PageSchedule::sbtnAddScheduleClick);
     connect(sbtnModifySchedule, &QToolButton::clicked, this, &PageSchedule::sbtnModifyScheduleClick);
-    connect(modify, &QAction::triggered, this, &PageSchedule::sbtnModifyScheduleClick);
+    connect(menu.modify, &QAction::triggered, this, &PageSchedule::sbtnModifyScheduleClick);
     connect(ListViewSchedule, &QTreeView::doubleClicked, this, &PageSchedule::sbtnModifyScheduleClick);
     connect(sbtnDeleteSchedule, &QToolButton::clicked, this, &PageSchedule::sbtnDeleteScheduleClick);
-    connect(remove, &QAction::triggered, this, &PageSchedule::sbtnDeleteScheduleClick);
+    connect(menu.remove, &QAction::triggered, this, &PageSchedule::sbtnDeleteScheduleClick);
     connect(SpeedButton5, &QToolButton::clicked, this, &PageSchedule::SpeedButton5Click);
     connect(SpeedButton6, &QToolButton::clicked, this, &PageSchedule::SpeedButton6Click);
-    connect(empty, &QAction::triggered, this, &PageSchedule::pmEmptyScheduleListClick);
-    connect(ListViewSchedule, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { pmSchedule->popup(ListViewSchedule->viewport()->mapToGlobal(at)); });
+    connect(menu.empty, &QAction::triggered, this, &PageSchedule::pmEmptyScheduleListClick);
 }
 
 void PageSchedule::attach(ScheduleList &list, Dialogs &dialogs, EntryEditor editEntry)
@@ -122,17 +97,12 @@ void PageSchedule::attach(ScheduleList &list, Dialogs &dialogs, EntryEditor edit
 
 int PageSchedule::selectedRow() const
 {
-    if (!ListViewSchedule->selectionModel())
-        return -1;
-    const QModelIndexList rows = ListViewSchedule->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return ::selectedRow(ListViewSchedule);
 }
 
 void PageSchedule::selectRow(int row)
 {
-    const QModelIndex index = m_list->index(row, 0);
-    ListViewSchedule->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ListViewSchedule->setCurrentIndex(index);
+    ::selectRow(ListViewSchedule, row);
 }
 
 void PageSchedule::sbtnAddScheduleClick()
@@ -166,32 +136,22 @@ void PageSchedule::sbtnModifyScheduleClick()
 
 void PageSchedule::sbtnDeleteScheduleClick()
 {
-    const int row = selectedRow();
-    if (row < 0) {
-        m_dialogs->message(u"삭제할 일정을 선택하세요!"_s);
-        return;
-    }
-    m_list->remove(row);
+    deleteSelectedRow(ListViewSchedule, *m_list, *m_dialogs, u"삭제할 일정을 선택하세요!"_s);
 }
 
 void PageSchedule::SpeedButton5Click()
 {
-    const int row = selectedRow();
-    if (row > 0 && m_list->swapWithNext(row - 1))
-        selectRow(row - 1);
+    moveSelectedRow(ListViewSchedule, *m_list, -1);
 }
 
 void PageSchedule::SpeedButton6Click()
 {
-    const int row = selectedRow();
-    if (row >= 0 && m_list->swapWithNext(row))
-        selectRow(row + 1);
+    moveSelectedRow(ListViewSchedule, *m_list, +1);
 }
 
 void PageSchedule::pmEmptyScheduleListClick()
 {
-    if (m_dialogs->question(u"<일정 확인> 목록을 비우시겠습니까?"_s, u"확인"_s))
-        m_list->clear();
+    emptyAfterQuestion(*m_list, *m_dialogs, u"<일정 확인> 목록을 비우시겠습니까?"_s);
 }
 
 void PageSchedule::settingsToControls(const TSettings &settings)

@@ -4,6 +4,7 @@
 #include "textlines.h"
 
 #include "dialogs.h"
+#include "rowlistcontrols.h"
 #include "sentencelist.h"
 #include "settings.h"
 #include "settingscontrols.h"
@@ -57,19 +58,6 @@ PageSentences::PageSentences(QWidget *parent)
     connect(ckbShuffleSentence, &QCheckBox::clicked, this, &PageSentences::ckbShuffleSentenceClick);
 }
 
-namespace {
-
-QToolButton *createSpeedButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setText(caption);
-    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return button;
-}
-
-} // namespace
-
 QWidget *PageSentences::createListArea()
 {
     auto *area = new QWidget(this);
@@ -78,39 +66,21 @@ QWidget *PageSentences::createListArea()
 
     edNewSentence = new QLineEdit(area);
     edNewSentence->setObjectName(u"edNewSentence"_s);
-    sbtnAddNew = createSpeedButton(u"sbtnAddNew"_s, u"추가"_s, area);
-    sbtnModify = createSpeedButton(u"sbtnModify"_s, u"수정"_s, area);
-    sbtnDelete = createSpeedButton(u"sbtnDelete"_s, u"삭제"_s, area);
-    sbtnOpenSentenceFile = createSpeedButton(u"sbtnOpenSentenceFile"_s, u" 문장 파일"_s, area);
+    sbtnAddNew = createSpeedButton(u"sbtnAddNew"_s, u"추가"_s, QString(), area);
+    sbtnModify = createSpeedButton(u"sbtnModify"_s, u"수정"_s, QString(), area);
+    sbtnDelete = createSpeedButton(u"sbtnDelete"_s, u"삭제"_s, QString(), area);
+    sbtnOpenSentenceFile = createSpeedButton(u"sbtnOpenSentenceFile"_s, u" 문장 파일"_s, QString(), area);
     sbtnOpenSentenceFile->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
     sbtnOpenSentenceFile->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    SpeedButton3 = createSpeedButton(u"SpeedButton3"_s, QString(), area);
-    SpeedButton3->setArrowType(Qt::UpArrow);
-    SpeedButton3->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    SpeedButton4 = createSpeedButton(u"SpeedButton4"_s, QString(), area);
-    SpeedButton4->setArrowType(Qt::DownArrow);
-    SpeedButton4->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    SpeedButton3 = createArrowButton(u"SpeedButton3"_s, Qt::UpArrow, area);
+    SpeedButton4 = createArrowButton(u"SpeedButton4"_s, Qt::DownArrow, area);
 
-    ListViewSentence = new QTreeView(area);
-    ListViewSentence->setObjectName(u"ListViewSentence"_s);
-    ListViewSentence->setRootIsDecorated(false);
-    ListViewSentence->setUniformRowHeights(true);
-    ListViewSentence->setAllColumnsShowFocus(true);
-    ListViewSentence->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ListViewSentence->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListViewSentence->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListViewSentence->setContextMenuPolicy(Qt::CustomContextMenu);
+    ListViewSentence = createRowListView(u"ListViewSentence"_s, area);
     onEnterKey(ListViewSentence, [this] { sbtnModifyClick(); });
 
-    pmSentence = new QMenu(this);
-    pmSentence->setObjectName(u"pmSentence"_s);
-    QAction *modify = pmSentence->addAction(u"수정"_s);
-    modify->setObjectName(u"N10"_s);
-    QAction *remove = pmSentence->addAction(u"삭제"_s);
-    remove->setObjectName(u"N11"_s);
-    pmSentence->addSeparator();
-    QAction *empty = pmSentence->addAction(u"목록 비우기"_s);
-    empty->setObjectName(u"pmEmptySentenceList"_s);
+    const RowListMenu menu =
+        createRowListMenu(ListViewSentence, u"pmSentence"_s, u"N10"_s, u"N11"_s, u"pmEmptySentenceList"_s, this);
+    pmSentence = menu.menu;
 
     auto *entry = new QHBoxLayout;
     entry->addWidget(edNewSentence, 1);
@@ -120,13 +90,7 @@ QWidget *PageSentences::createListArea()
     entry->addSpacing(12);
     entry->addWidget(sbtnOpenSentenceFile);
 
-    auto *arrows = new QVBoxLayout;
-    arrows->addWidget(SpeedButton3);
-    arrows->addWidget(SpeedButton4);
-    arrows->addStretch();
-    auto *list = new QHBoxLayout;
-    list->addWidget(ListViewSentence, 1);
-    list->addLayout(arrows);
+    QHBoxLayout *list = listWithArrows(ListViewSentence, SpeedButton3, SpeedButton4);
 
     auto *layout = new QVBoxLayout(area);
     layout->setContentsMargins(0, 6, 0, 0);
@@ -136,16 +100,14 @@ QWidget *PageSentences::createListArea()
     connect(sbtnAddNew, &QToolButton::clicked, this, &PageSentences::sbtnAddNewClick);
     connect(edNewSentence, &QLineEdit::returnPressed, this, &PageSentences::sbtnAddNewClick);
     connect(sbtnModify, &QToolButton::clicked, this, &PageSentences::sbtnModifyClick);
-    connect(modify, &QAction::triggered, this, &PageSentences::sbtnModifyClick);
+    connect(menu.modify, &QAction::triggered, this, &PageSentences::sbtnModifyClick);
     connect(ListViewSentence, &QTreeView::doubleClicked, this, &PageSentences::sbtnModifyClick);
     connect(sbtnDelete, &QToolButton::clicked, this, &PageSentences::sbtnDeleteClick);
-    connect(remove, &QAction::triggered, this, &PageSentences::sbtnDeleteClick);
+    connect(menu.remove, &QAction::triggered, this, &PageSentences::sbtnDeleteClick);
     connect(SpeedButton3, &QToolButton::clicked, this, &PageSentences::SpeedButton3Click);
     connect(SpeedButton4, &QToolButton::clicked, this, &PageSentences::SpeedButton4Click);
-    connect(empty, &QAction::triggered, this, &PageSentences::pmEmptySentenceListClick);
+    connect(menu.empty, &QAction::triggered, this, &PageSentences::pmEmptySentenceListClick);
     connect(sbtnOpenSentenceFile, &QToolButton::clicked, this, &PageSentences::sbtnOpenSentenceFileClick);
-    connect(ListViewSentence, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { pmSentence->popup(ListViewSentence->viewport()->mapToGlobal(at)); });
     return area;
 }
 
@@ -162,17 +124,12 @@ void PageSentences::attach(SentenceList &list, Dialogs &dialogs, LineEditor edit
 
 int PageSentences::selectedRow() const
 {
-    if (!ListViewSentence->selectionModel())
-        return -1;
-    const QModelIndexList rows = ListViewSentence->selectionModel()->selectedRows();
-    return rows.isEmpty() ? -1 : rows.first().row();
+    return ::selectedRow(ListViewSentence);
 }
 
 void PageSentences::selectRow(int row)
 {
-    const QModelIndex index = m_list->index(row, 0);
-    ListViewSentence->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    ListViewSentence->setCurrentIndex(index);
+    ::selectRow(ListViewSentence, row);
 }
 
 void PageSentences::sbtnAddNewClick()
@@ -197,32 +154,22 @@ void PageSentences::sbtnModifyClick()
 
 void PageSentences::sbtnDeleteClick()
 {
-    const int row = selectedRow();
-    if (row < 0) {
-        m_dialogs->message(u"삭제할 문장을 선택하세요!"_s);
-        return;
-    }
-    m_list->remove(row);
+    deleteSelectedRow(ListViewSentence, *m_list, *m_dialogs, u"삭제할 문장을 선택하세요!"_s);
 }
 
 void PageSentences::SpeedButton3Click()
 {
-    const int row = selectedRow();
-    if (row > 0 && m_list->swapWithNext(row - 1))
-        selectRow(row - 1);
+    moveSelectedRow(ListViewSentence, *m_list, -1);
 }
 
 void PageSentences::SpeedButton4Click()
 {
-    const int row = selectedRow();
-    if (row >= 0 && m_list->swapWithNext(row))
-        selectRow(row + 1);
+    moveSelectedRow(ListViewSentence, *m_list, +1);
 }
 
 void PageSentences::pmEmptySentenceListClick()
 {
-    if (m_dialogs->question(u"<문장 읽기> 목록을 비우시겠습니까?"_s, u"확인"_s))
-        m_list->clear();
+    emptyAfterQuestion(*m_list, *m_dialogs, u"<문장 읽기> 목록을 비우시겠습니까?"_s);
 }
 
 void PageSentences::setSentenceFiles(const QString &dataFolder, FileChooser chooseFile)

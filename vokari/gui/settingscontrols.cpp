@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QToolButton>
 
@@ -111,4 +112,19 @@ private:
 void onEnterKey(QWidget *widget, std::function<void()> action)
 {
     widget->installEventFilter(new EnterFilter(std::move(action), widget));
+}
+
+void keepMemoOneLine(QPlainTextEdit *memo, int maxLength)
+{
+    onEnterKey(memo, [] {});
+    if (maxLength <= 0)
+        return;
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, maxLength] {
+        const QString text = memo->toPlainText();
+        if (text.size() <= maxLength)
+            return;
+        QSignalBlocker block(memo);
+        memo->setPlainText(text.left(maxLength));
+        memo->moveCursor(QTextCursor::End);
+    });
 }

@@ -9,6 +9,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QSpinBox;
 class QToolButton;
 class QWidget;
@@ -38,3 +39,7 @@ QLabel *createLabel(const QString &text, QWidget *parent);
 // Enter (or the keypad's Enter) on widget runs action instead of its usual work, as a list's
 // double click does.
 void onEnterKey(QWidget *widget, std::function<void()> action);
+
+// A memo whose text stays one line: Enter types nothing, and text past maxLength characters, typed
+// or pasted, is cut off with the cursor at the end. maxLength 0 leaves the length unlimited.
+void keepMemoOneLine(QPlainTextEdit *memo, int maxLength = 0);

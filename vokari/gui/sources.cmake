@@ -3,6 +3,7 @@
 target_sources(vokari_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/muSAPI.h ${CMAKE_CURRENT_LIST_DIR}/muSAPI.cpp
     ${CMAKE_CURRENT_LIST_DIR}/settingscontrols.h ${CMAKE_CURRENT_LIST_DIR}/settingscontrols.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rowlistcontrols.h ${CMAKE_CURRENT_LIST_DIR}/rowlistcontrols.cpp
     ${CMAKE_CURRENT_LIST_DIR}/bottomstrip.h ${CMAKE_CURRENT_LIST_DIR}/bottomstrip.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pagegeneral.h ${CMAKE_CURRENT_LIST_DIR}/pagegeneral.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pagetime.h ${CMAKE_CURRENT_LIST_DIR}/pagetime.cpp

@@ -3,6 +3,8 @@
 #include "filewriting.h"
 #include "textlines.h"
 
+using namespace Qt::StringLiterals;
+
 std::optional<QStringList> readListFile(const QString &path)
 {
     TextLinesRead read = readTextLines(path);
@@ -14,4 +16,12 @@ std::optional<QStringList> readListFile(const QString &path)
 bool writeListFile(const QString &path, const QStringList &lines, QString *error)
 {
     return writeTextLines(path, lines, error);
+}
+
+QString oneLineText(QString text)
+{
+    text.replace(u"\r\n"_s, u"<br>"_s);
+    text.replace(u'\r', u"<br>"_s);
+    text.replace(u'\n', u"<br>"_s);
+    return text;
 }

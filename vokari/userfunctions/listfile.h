@@ -14,3 +14,6 @@ std::optional<QStringList> readListFile(const QString &path);
 // Written whole through a temporary file, so a failed write leaves the old file as it was.
 // On failure, error (when given) says why.
 bool writeListFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+
+// A field's line breaks (CR LF, CR or LF) as "<br>", so the entry it belongs to stays one line.
+QString oneLineText(QString text);

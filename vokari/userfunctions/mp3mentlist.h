@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "rowlist.h"
+
 #include <QList>
 #include <QString>
 
@@ -20,7 +21,7 @@ Mp3Corner parseCornerLine(QStringView line);
 
 // The corner list that the page "MP3 멘트" edits and the announcements play. Columns: number
 // (always the row's place), music file, text.
-class Mp3MentList : public QAbstractTableModel
+class Mp3MentList : public RowList<Mp3Corner>
 {
     Q_OBJECT
 
@@ -29,27 +30,14 @@ public:
 
     explicit Mp3MentList(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    const QList<Mp3Corner> &corners() const { return rows(); }
+    const Mp3Corner &corner(int row) const { return this->row(row); }
 
-    const QList<Mp3Corner> &corners() const { return m_corners; }
-    const Mp3Corner &corner(int row) const { return m_corners.at(row); }
-    int count() const { return int(m_corners.size()); }
+    void setCorners(const QList<Mp3Corner> &corners) { setRows(corners); }
+    void setCorner(int row, const Mp3Corner &corner) { setRow(row, corner); }
 
-    void setCorners(const QList<Mp3Corner> &corners);
-    void append(const Mp3Corner &corner);
-    void setCorner(int row, const Mp3Corner &corner);
-    void remove(int row);
-    // Swaps the row with its neighbour; false (nothing done) at the edge.
-    bool swapWithNext(int row);
-    void clear();
-
-    // mp3ment.lst: a missing file leaves the list as it was (false).
-    bool load(const QString &path);
-    bool save(const QString &path, QString *error = nullptr) const;
-
-private:
-    QList<Mp3Corner> m_corners;
+protected:
+    QString cell(int row, int column) const override;
+    Mp3Corner fromLine(const QString &line) const override { return parseCornerLine(line); }
+    QString toLine(const Mp3Corner &corner) const override { return cornerLine(corner); }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractTableModel>
+#include "rowlist.h"
+
 #include <QList>
 #include <QString>
 
@@ -28,7 +29,7 @@ ScheduleEntry parseScheduleLine(QStringView line);
 
 // The schedule list that the page "일정" edits and the schedule check reads. Columns: number
 // (always the row's place), weekday, hour, minute, text, check.
-class ScheduleList : public QAbstractTableModel
+class ScheduleList : public RowList<ScheduleEntry>
 {
     Q_OBJECT
 
@@ -37,28 +38,15 @@ public:
 
     explicit ScheduleList(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    const QList<ScheduleEntry> &entries() const { return rows(); }
+    const ScheduleEntry &entry(int row) const { return this->row(row); }
 
-    const QList<ScheduleEntry> &entries() const { return m_entries; }
-    const ScheduleEntry &entry(int row) const { return m_entries.at(row); }
-    int count() const { return int(m_entries.size()); }
-
-    void setEntries(const QList<ScheduleEntry> &entries);
-    void append(const ScheduleEntry &entry);
-    void setEntry(int row, const ScheduleEntry &entry);
+    void setEntries(const QList<ScheduleEntry> &entries) { setRows(entries); }
+    void setEntry(int row, const ScheduleEntry &entry) { setRow(row, entry); }
     void setCheck(int row, const QString &check);
-    void remove(int row);
-    // Swaps the row with its neighbour; false (nothing done) at the edge.
-    bool swapWithNext(int row);
-    void clear();
 
-    // schedule.lst: a missing file leaves the list as it was (false).
-    bool load(const QString &path);
-    bool save(const QString &path, QString *error = nullptr) const;
-
-private:
-    QList<ScheduleEntry> m_entries;
+protected:
+    QString cell(int row, int column) const override;
+    ScheduleEntry fromLine(const QString &line) const override { return parseScheduleLine(line); }
+    QString toLine(const ScheduleEntry &entry) const override { return scheduleLine(entry); }
 };

@@ -12,6 +12,7 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/rsspage.h ${CMAKE_CURRENT_LIST_DIR}/rsspage.cpp
     ${CMAKE_CURRENT_LIST_DIR}/rssreader.h ${CMAKE_CURRENT_LIST_DIR}/rssreader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/listfile.h ${CMAKE_CURRENT_LIST_DIR}/listfile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/rowlist.h ${CMAKE_CURRENT_LIST_DIR}/rowlist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/popupnotice.h ${CMAKE_CURRENT_LIST_DIR}/popupnotice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sentencelist.h ${CMAKE_CURRENT_LIST_DIR}/sentencelist.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sentencereader.h ${CMAKE_CURRENT_LIST_DIR}/sentencereader.cpp
