@@ -151,7 +151,7 @@ void TestE2eCommands::turnOffAllFeaturesStopsTheServer()
 
     QCOMPARE(send(port, "vokaricommand", u"turnoffallfeatures"_s), FixedReply);
     QTRY_VERIFY_WITH_TIMEOUT(hasLine(vokari, u"server: off"_s), 10000);
-    QVERIFY(hasLine(vokari, u"speak: 보카리의 모든 기능을 껐습니다!"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(hasLine(vokari, u"speak: 보카리의 모든 기능을 껐습니다!"_s), 10000);
     QVERIFY(testnet::get(port, "/vokaricommand=time=vokaricommand").refused);
     QVERIFY(vokari.stop());
 
