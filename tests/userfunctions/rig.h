@@ -1,23 +1,14 @@
 #pragma once
 
-#include "eventlog.h"
-#include "fakeclock.h"
-#include "fakenotifier.h"
 #include "fakepopup.h"
-#include "fakeshell.h"
 #include "fakeswitchhost.h"
 #include "fakeuserfunctioncontrols.h"
-#include "fakevoice.h"
 #include "dialogs.h"
 #include "otherfunctions.h"
 #include "sentencelist.h"
 #include "sentencereader.h"
-#include "settings.h"
-#include "speech.h"
-#include "tempappdir.h"
-#include "trace.h"
+#include "speechrig.h"
 #include "traymenu.h"
-#include "traymenumodel.h"
 #include "userfunctions.h"
 
 #include <QStringList>
@@ -77,7 +68,7 @@ public:
 };
 
 // The rotation with every service faked, the whole tray menu built, and a sentence list file.
-struct Rig
+struct Rig : SpeechRig
 {
     explicit Rig(const QStringList &sentences = {})
     {
@@ -103,22 +94,12 @@ struct Rig
             functions.TimerUserFunctionTimer();
     }
 
-    TempAppDir app;
-    TSettings settings;
-    FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(15, 5, 0))};
-    FakeVoice voice;
-    FakeNotifier notifier;
-    FakeShell shell;
     FakePopup popup;
     FakeUserFunctionControls controls;
     FakeSchedule schedule;
     FakeMp3Ment mp3;
     FakeRss rss;
-    Trace trace;
     AnsweringDialogs dialogs{trace, true};
-    TrayMenuModel menu{trace};
-    EventLog log{app.path(), clock};
-    Speech speech{voice, settings, log, notifier, menu, shell};
     QStringList events;
     FakeSwitchHost host{events};
     UserFunctions functions{UserFunctions::Parts{settings, clock, speech, notifier, menu, host, dialogs, controls,

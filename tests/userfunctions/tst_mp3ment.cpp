@@ -1,21 +1,12 @@
 #include "dialogs.h"
-#include "eventlog.h"
-#include "fakeclock.h"
 #include "fakemp3player.h"
-#include "fakenotifier.h"
 #include "fakepopup.h"
-#include "fakeshell.h"
 #include "fakeswitchhost.h"
 #include "fakeuserfunctioncontrols.h"
-#include "fakevoice.h"
 #include "mp3ment.h"
 #include "mp3mentlist.h"
-#include "settings.h"
-#include "speech.h"
-#include "tempappdir.h"
-#include "trace.h"
+#include "speechrig.h"
 #include "traymenu.h"
-#include "traymenumodel.h"
 #include "userfunctions.h"
 
 #include <QTest>
@@ -30,7 +21,7 @@ const QString missingBalloon = u"Vokari V2.0: 지정한 곡을 찾을 수 없습
 
 // The rotation with the real announcement programme and a fake MP3 player. Corners A, B, C name
 // files a.mp3, b.mp3, c.mp3 in the program folder, tagged with the titles "곡 A" and so on.
-struct Mp3Rig
+struct Mp3Rig : SpeechRig
 {
     explicit Mp3Rig(const QStringList &names = {u"A"_s, u"B"_s, u"C"_s})
     {
@@ -80,20 +71,10 @@ struct Mp3Rig
         return names;
     }
 
-    TempAppDir app;
-    TSettings settings;
-    FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(15, 5, 0))};
-    FakeVoice voice;
-    FakeNotifier notifier;
-    FakeShell shell;
     FakePopup popup;
     FakeUserFunctionControls controls;
     FakeMp3Player music;
-    Trace trace;
     AnsweringDialogs dialogs{trace, true};
-    TrayMenuModel menu{trace};
-    EventLog log{app.path(), clock};
-    Speech speech{voice, settings, log, notifier, menu, shell};
     QStringList events;
     FakeSwitchHost host{events};
     Mp3Ment mp3{{settings, clock, speech, notifier, music, dialogs, app.path()}};

@@ -1,19 +1,10 @@
-#include "eventlog.h"
-#include "fakeclock.h"
-#include "fakenotifier.h"
-#include "fakeshell.h"
 #include "fakeuserfunctioncontrols.h"
-#include "fakevoice.h"
 #include "httpclient.h"
 #include "loopbackhttpserver.h"
 #include "recordingdialogs.h"
 #include "rssarticlelist.h"
 #include "rssreader.h"
-#include "settings.h"
-#include "speech.h"
-#include "tempappdir.h"
-#include "trace.h"
-#include "traymenumodel.h"
+#include "speechrig.h"
 
 #include <QHash>
 #include <QSignalSpy>
@@ -81,7 +72,7 @@ private:
     LoopbackHttpServer m_http{[this](const httplib::Request &q, httplib::Response &a) { serve(q, a); }};
 };
 
-struct Rig
+struct Rig : SpeechRig
 {
     Rig()
     {
@@ -114,18 +105,8 @@ struct Rig
     }
 
     std::unique_ptr<HttpClient> http = createHttpClient();
-    TempAppDir app;
-    TSettings settings;
-    FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(15, 5, 0))};
-    FakeVoice voice;
-    FakeNotifier notifier;
-    FakeShell shell;
     FakeUserFunctionControls controls;
     RecordingDialogs dialogs;
-    Trace trace;
-    TrayMenuModel menu{trace};
-    EventLog log{app.path(), clock};
-    Speech speech{voice, settings, log, notifier, menu, shell};
     RssReader reader{RssReader::Parts{settings, speech, dialogs, shell, *http, controls, app.path(), 5000}};
 };
 

@@ -1,18 +1,9 @@
 #include "dialogs.h"
-#include "eventlog.h"
-#include "fakeclock.h"
 #include "fakemp3player.h"
-#include "fakenotifier.h"
-#include "fakeshell.h"
 #include "fakesoundplayer.h"
-#include "fakevoice.h"
 #include "schedulelist.h"
 #include "schedulereminders.h"
-#include "settings.h"
-#include "speech.h"
-#include "tempappdir.h"
-#include "trace.h"
-#include "traymenumodel.h"
+#include "speechrig.h"
 
 #include <QTest>
 
@@ -21,9 +12,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // The schedule function with every service faked; Tuesday 5 March 2024, 7:29:55.
-struct ScheduleRig
+struct ScheduleRig : SpeechRig
 {
-    ScheduleRig() { settings.voiceFeedback = true; }
+    ScheduleRig()
+        : SpeechRig(QDateTime(QDate(2024, 3, 5), QTime(7, 29, 55)))
+    {
+        settings.voiceFeedback = true;
+    }
 
     void add(const QString &weekday, int hour, int minute, const QString &text, const QString &check = {})
     {
@@ -38,19 +33,9 @@ struct ScheduleRig
         return list;
     }
 
-    TempAppDir app;
-    TSettings settings;
-    FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(7, 29, 55))};
-    FakeVoice voice;
-    FakeNotifier notifier;
-    FakeShell shell;
     FakeSoundPlayer sounds;
     FakeMp3Player music;
-    Trace trace;
     AnsweringDialogs dialogs{trace, true};
-    TrayMenuModel menu{trace};
-    EventLog log{app.path(), clock};
-    Speech speech{voice, settings, log, notifier, menu, shell};
     ScheduleReminders reminders{{settings, clock, speech, sounds, music, dialogs, app.path()}};
 };
 
