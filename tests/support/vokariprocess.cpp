@@ -104,14 +104,14 @@ void VokariProcess::unsetEnv(const QString &name)
     m_env.insert(name, QString());
 }
 
-bool VokariProcess::setFakeTime(const QString &spec)
+bool VokariProcess::setFakeTime(const QString &moment)
 {
     for (const QString &folder : {u"/usr/lib/x86_64-linux-gnu/faketime"_s, u"/usr/lib/aarch64-linux-gnu/faketime"_s,
                                   u"/usr/lib/faketime"_s, u"/usr/local/lib/faketime"_s}) {
         const QString library = folder + u"/libfaketime.so.1"_s;
         if (QFile::exists(library)) {
             setEnv(u"LD_PRELOAD"_s, library);
-            setEnv(u"FAKETIME"_s, spec);
+            setEnv(u"FAKETIME"_s, moment);
             return true;
         }
     }

@@ -36,9 +36,9 @@ public:
     void setDisplay(const QString &display);   // X display to run on; default empty: headless
     void setEnv(const QString &name, const QString &value);   // any other variable
     void unsetEnv(const QString &name);
-    // Runs the program under libfaketime with FAKETIME=spec ("@2024-03-05 15:04:05 x20": that
-    // moment, twenty times faster). False when libfaketime is not installed.
-    bool setFakeTime(const QString &spec);
+    // Runs the program under libfaketime, its clock set by moment ("@2024-03-05 15:04:05 x20":
+    // starting then and running twenty times faster). False when libfaketime is not installed.
+    bool setFakeTime(const QString &moment);
     // Writes a file into the program folder; false when it was not written whole.
     bool writeAppFile(const QString &name, const QByteArray &bytes) const;
 
