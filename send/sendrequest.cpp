@@ -105,10 +105,8 @@ QString networkRequestUrl(const SendRequest &request, const QString &text)
 {
     if (request.kind == SendRequest::Kind::Message)
         return encodeUrl(buildMessageUrl(request.host, request.port, text));
-    const QString marker = request.kind == SendRequest::Kind::Command ? u"vokaricommand"_s : u"vokarivoice"_s;
-    const QString url = u"http://"_s + request.host + u':' + request.port + u'/' + marker + u'=' + text + u'='
-                        + marker;
-    return encodeUrl(url);
+    const QStringView marker = request.kind == SendRequest::Kind::Command ? u"vokaricommand" : u"vokarivoice";
+    return encodeUrl(buildMarkedUrl(request.host, request.port, marker, text));
 }
 
 QString textFromInput(const QByteArray &input)

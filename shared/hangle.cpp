@@ -8,7 +8,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr char16_t FirstSyllable = 0xAC00;
-constexpr char16_t LastSyllable = 0xD7A3;
 
 constexpr char16_t Initials[19] = {
     u'ㄱ', u'ㄲ', u'ㄴ', u'ㄷ', u'ㄸ', u'ㄹ', u'ㅁ', u'ㅂ', u'ㅃ', u'ㅅ',
@@ -34,10 +33,9 @@ bool isConsonant(QChar c)
 
 bool splitSyllable(QChar c, HangulSyllable *parts)
 {
-    const char16_t code = c.unicode();
-    if (code < FirstSyllable || code > LastSyllable)
+    if (!isHangulSyllable(c))
         return false;
-    const int s = code - FirstSyllable;
+    const int s = c.unicode() - FirstSyllable;
     *parts = HangulSyllable{s / 588, (s % 588) / 28, s % 28};
     return true;
 }

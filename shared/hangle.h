@@ -17,7 +17,13 @@ struct HangulSyllable
     bool operator==(const HangulSyllable &) const = default;
 };
 
-// False, leaving parts alone, when c is no precomposed syllable (U+AC00..U+D7A3).
+// A precomposed syllable: U+AC00..U+D7A3.
+constexpr bool isHangulSyllable(QChar c)
+{
+    return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
+}
+
+// False, leaving parts alone, when c is no precomposed syllable.
 bool splitSyllable(QChar c, HangulSyllable *parts);
 QChar joinSyllable(const HangulSyllable &parts);
 

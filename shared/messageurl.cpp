@@ -44,7 +44,12 @@ void appendEscaped(QString &out, QStringView part)
 
 QString buildMessageUrl(const QString &address, const QString &port, const QString &text)
 {
-    return u"http://"_s + trimBlanks(address) + u":"_s + trimBlanks(port) + u"/vokari="_s + text + u"=vokari"_s;
+    return buildMarkedUrl(address, port, u"vokari", text);
+}
+
+QString buildMarkedUrl(const QString &address, const QString &port, QStringView marker, const QString &text)
+{
+    return u"http://"_s + trimBlanks(address) + u':' + trimBlanks(port) + u'/' + marker + u'=' + text + u'=' + marker;
 }
 
 QString encodeUrl(QStringView url)

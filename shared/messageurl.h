@@ -9,6 +9,9 @@
 // "http://address:port/vokari=text=vokari", before encoding. Address and port are trimmed, the
 // text is not.
 QString buildMessageUrl(const QString &address, const QString &port, const QString &text);
+// The same with other markers: "http://address:port/marker=text=marker" ("vokaricommand",
+// "vokarivoice").
+QString buildMarkedUrl(const QString &address, const QString &port, QStringView marker, const QString &text);
 
 // The URL as it goes on the request line. Characters up to U+0020, from U+0080 on, and
 // * < > # % " { } | \ ^ [ ] ` + ? become percent-escapes of their UTF-8 bytes with upper-case hex

@@ -2,6 +2,7 @@
 //   vokari-speak [-v VOICE] [-r RATE] [-w FILE | --print] [TEXT...]
 // The arguments are one text; without them every line of standard input is one.
 
+#include "commandline.h"
 #include "speechtools.h"
 #include "trace.h"
 #include "voice.h"
@@ -63,7 +64,7 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(u"text"_s, u"What to say."_s, u"[text...]"_s);
     parser.process(app);
     if (parser.isSet(versionOption)) {
-        std::printf("vokari-speak %s\n", VOKARI_VERSION);
+        std::printf("%s\n", qPrintable(versionLine(u"vokari-speak"_s)));
         return 0;
     }
 

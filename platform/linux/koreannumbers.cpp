@@ -1,5 +1,7 @@
 #include "koreannumbers.h"
 
+#include "hangle.h"
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -15,11 +17,6 @@ constexpr QStringView Followers[] = {
     u"이고", u"이다", u"입니", u"이에", u"이요", u"으로", u"이랑", u"하고", u"동안", u"짜리",
     u"정각", u"에", u"의", u"이", u"가", u"은", u"는", u"을", u"를", u"도", u"만", u"쯤", u"씩",
     u"께", u"경", u"반", u"간", u"째", u"요", u"와", u"과", u"로", u"랑", u"뿐", u"였", u"예"};
-
-bool isSyllable(QChar c)
-{
-    return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
-}
 
 bool isAsciiDigit(QChar c)
 {
@@ -53,7 +50,7 @@ QStringView counterAt(QStringView text, qsizetype at, int number)
         if (counter == u"시" && number > 12)
             return {};                          // 13시 and later are read as Sino-Korean
         const QStringView after = rest.sliced(counter.size());
-        if (after.isEmpty() || !isSyllable(after.front()))
+        if (after.isEmpty() || !isHangulSyllable(after.front()))
             return counter;
         for (const QStringView follower : Followers)
             if (after.startsWith(follower))

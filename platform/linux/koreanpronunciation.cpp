@@ -39,11 +39,6 @@ constexpr std::pair<QStringView, QStringView> Exceptions[] = {
     {u"서울역", u"서울력"},
 };
 
-bool isSyllable(QChar c)
-{
-    return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3;
-}
-
 int tensed(int initial)
 {
     switch (initial) {
@@ -233,12 +228,12 @@ void respellRuns(QString &text)
     const qsizetype n = text.size();
     qsizetype i = 0;
     while (i < n) {
-        if (!isSyllable(text[i])) {
+        if (!isHangulSyllable(text[i])) {
             ++i;
             continue;
         }
         qsizetype end = i + 1;
-        while (end < n && isSyllable(text[end]))
+        while (end < n && isHangulSyllable(text[end]))
             ++end;
         respellWord(text, i, end);
         i = end;

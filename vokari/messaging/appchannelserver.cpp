@@ -99,7 +99,7 @@ QString AppChannelServer::serverName() const
 
 int AppChannelServer::clientCount() const
 {
-    return int(std::count_if(m_clients.cbegin(), m_clients.cend(), [](const QPointer<QObject> &c) { return !c.isNull(); }));
+    return int(std::count_if(m_clients.cbegin(), m_clients.cend(), [](const QPointer<Connection> &c) { return !c.isNull(); }));
 }
 
 QString AppChannelServer::errorString() const
@@ -116,7 +116,7 @@ void AppChannelServer::newConnection()
         // Over the cap, the client that has waited longest for its request goes; one whose
         // request is being handled stays.
         for (qsizetype i = 0; m_clients.size() > m_limits.maxClients && i < m_clients.size();) {
-            auto *oldest = static_cast<Connection *>(m_clients[i].data());
+            Connection *oldest = m_clients[i].data();
             if (oldest && oldest != connection && !oldest->busy) {
                 m_clients.removeAt(i);
                 auto *oldSocket = static_cast<QLocalSocket *>(oldest->parent());

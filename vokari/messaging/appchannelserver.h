@@ -61,7 +61,7 @@ private:
     QLocalServer *m_server;
     QTimer m_watch;
     Limits m_limits;
-    QList<QPointer<QObject>> m_clients;   // each a Connection, child of its socket; oldest first
+    QList<QPointer<Connection>> m_clients;   // each a child of its socket; oldest first
     QString m_error;
     QString m_socketIdentity;   // the socket file as we made it
     bool m_nameTaken = false;

@@ -152,6 +152,17 @@ const QList<Site> &sites()
     return table;
 }
 
+// The answers to "what time is it" and "what is the date", for commands and phrases alike.
+QString timeReply(const Clock &clock)
+{
+    return u"지금 시각은 "_s + koreanTime(clock.now().time(), false) + u" 입니다."_s;
+}
+
+QString dateReply(const Clock &clock)
+{
+    return u"오늘은 "_s + koreanDate(clock.now().date()) + u" 입니다."_s;
+}
+
 void removeFirst(QString &text, QStringView word)
 {
     if (const qsizetype at = text.indexOf(word); at >= 0)
@@ -187,9 +198,9 @@ void CommandInterpreter::RunCommand(const QString &command)
         return;
 
     if (command == u"today") {
-        m.speech.sayRoutine(u"오늘은 "_s + koreanDate(m.clock.now().date()) + u" 입니다."_s);
+        m.speech.sayRoutine(dateReply(m.clock));
     } else if (command == u"time") {
-        m.speech.sayRoutine(u"지금 시각은 "_s + koreanTime(m.clock.now().time(), false) + u" 입니다."_s);
+        m.speech.sayRoutine(timeReply(m.clock));
     } else if (command.contains(u"schedule:")) {
         if (command.contains(u"<after>")) {
             const std::optional<qint64> minutes = wholeNumber(tagExtract(command, u"after"));
@@ -274,10 +285,10 @@ QString CommandInterpreter::runVoiceRules(const QString &p, bool *keepVoice)
         return u"네~ 주인님!"_s;
 
     if (containsAny(p, {u"몇시", u"몇 시"}) || (p.contains(u"지금") && p.contains(u"시간")))
-        return u"지금 시각은 "_s + koreanTime(m.clock.now().time(), false) + u" 입니다."_s;
+        return timeReply(m.clock);
 
     if (p.contains(u"오늘") && containsAny(p, {u"며칠", u"몇일"}))
-        return u"오늘은 "_s + koreanDate(m.clock.now().date()) + u" 입니다."_s;
+        return dateReply(m.clock);
 
     if (containsAny(p, {u"문장 읽기 기능", u"문장 읽기"}) && containsAny(p, {u"시작", u"해"})) {
         startFunction(ufReadText, u"사용자 기능 (문장 읽기)"_s, true);
@@ -400,7 +411,7 @@ QString CommandInterpreter::runVoiceRules(const QString &p, bool *keepVoice)
     }
 }
 
-bool CommandInterpreter::runVolumeRule(const QString &phrase)
+void CommandInterpreter::runVolumeRule(const QString &phrase)
 {
     for (const VolumeRule &rule : volumeRules()) {
         if (!containsAny(phrase, rule.words))
@@ -414,9 +425,8 @@ bool CommandInterpreter::runVolumeRule(const QString &phrase)
             const int right = std::clamp(int(m.savedWaveVolume >> 16) + delta, 0, 0xFFFF);
             setWaveVolume(quint32(left), quint32(right));
         }
-        return true;
+        return;
     }
-    return false;
 }
 
 void CommandInterpreter::setWaveVolume(quint32 left, quint32 right)

@@ -56,7 +56,7 @@ public:
 
 private:
     QString runVoiceRules(const QString &phrase, bool *keepVoice);
-    bool runVolumeRule(const QString &phrase);
+    void runVolumeRule(const QString &phrase);
     bool runSearchRule(const QString &phrase);
     void openSearch(const QString &searchAddress, const QString &term);
     void setWaveVolume(quint32 left, quint32 right);

@@ -188,6 +188,21 @@ qint64 steadyNow()
 
 constexpr qint64 NotWaiting = std::numeric_limits<qint64>::max();
 
+// The items of a request target, the way a network thread takes them.
+NetworkRequest extractRequest(QByteArrayView target)
+{
+    const QString path = decodeRequestPath(target);
+    NetworkRequest request;
+    request.command = extractMarked(path, MarkerPair::Command);
+    if (!request.command.isEmpty())
+        return request;
+    request.voiceCommand = extractMarked(path, MarkerPair::VoiceCommand);
+    if (!request.voiceCommand.isEmpty())
+        return request;
+    request.message = extractMarked(path, MarkerPair::Message);
+    return request;
+}
+
 } // namespace
 
 // The queue between the network threads and the GUI thread. Only the offer that finds no wake-up
@@ -359,7 +374,7 @@ private:
         if (m_shared->handOver->looksFull())
             return reply(503, keepAlive);
         const std::string_view target(request.target().data(), request.target().size());
-        NetworkRequest items = MessageServer::extractRequest(QByteArrayView(target.data(), qsizetype(target.size())));
+        NetworkRequest items = extractRequest(QByteArrayView(target.data(), qsizetype(target.size())));
         if (items.isEmpty())
             return reply(200, keepAlive);
         reply(m_shared->handOver->offer(std::move(items)) ? 200 : 503, keepAlive);
@@ -586,20 +601,6 @@ void MessageServer::setLimits(const Limits &limits)
 int MessageServer::pendingWorkItems() const
 {
     return m_handOver->size();
-}
-
-NetworkRequest MessageServer::extractRequest(QByteArrayView target)
-{
-    const QString path = decodeRequestPath(target);
-    NetworkRequest request;
-    request.command = extractMarked(path, MarkerPair::Command);
-    if (!request.command.isEmpty())
-        return request;
-    request.voiceCommand = extractMarked(path, MarkerPair::VoiceCommand);
-    if (!request.voiceCommand.isEmpty())
-        return request;
-    request.message = extractMarked(path, MarkerPair::Message);
-    return request;
 }
 
 MessageServer::Activation MessageServer::activate(const QList<Binding> &bindings)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -109,9 +108,6 @@ public:
     QStringList skipped() const { return m_skipped; }
     // Work items accepted but not yet handed to the GUI thread.
     int pendingWorkItems() const;
-
-    // The items of a request target, the way a network thread takes them.
-    static NetworkRequest extractRequest(QByteArrayView target);
 
 signals:
     // On the GUI thread, one per request that asked for something, in arrival order.

@@ -40,8 +40,7 @@ void Speech::sayRoutine(const QString &text)
 void Speech::sayRoutine(const QString &text, const QString &logText)
 {
     SpVoice1.speak(text);
-    if (m_settings.saveEvents)
-        m_log.log(logText);
+    sayUnheard(logText);
 }
 
 void Speech::sayUnheard(const QString &text)
