@@ -15,22 +15,25 @@ QStringList splitTextLines(const QByteArray &bytes)
     QByteArrayView body(bytes);
     if (body.startsWith(utf8Bom))
         body = body.sliced(3);
-    const QString text = QString::fromUtf8(body);
+    return splitLines(QString::fromUtf8(body));
+}
 
+QStringList splitLines(QStringView text)
+{
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c != u'\r' && c != u'\n')
             continue;
-        lines.append(text.sliced(start, i - start));
+        lines.append(text.sliced(start, i - start).toString());
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     // A last line without its line end still counts; a final line end opens no empty line.
     if (start < text.size())
-        lines.append(text.sliced(start));
+        lines.append(text.sliced(start).toString());
     return lines;
 }
 

@@ -17,6 +17,8 @@ struct TextLinesRead
 };
 
 QStringList splitTextLines(const QByteArray &bytes);
+// The lines of decoded text, by the same rule.
+QStringList splitLines(QStringView text);
 QByteArray joinTextLines(const QStringList &lines);
 
 TextLinesRead readTextLines(const QString &path);

@@ -46,7 +46,6 @@ public:
     void forceNext() override { log.append(QStringLiteral("forceNext")); }
     void repeatCurrent() override { log.append(QStringLiteral("repeatCurrent")); }
     void playInOrder() override { log.append(QStringLiteral("playInOrder")); }
-    void resetPlayback() override { log.append(QStringLiteral("reset")); }
     bool TimerStopAndPlayMP3Timer() override
     {
         log.append(QStringLiteral("sequencer"));

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "dialogs.h"
+#include "listfile.h"
 #include "mp3player.h"
 #include "settingscontrols.h"
 #include "tavrin.h"
@@ -146,9 +147,7 @@ std::optional<TfrmMP3MentAddModify::Corner> TfrmMP3MentAddModify::edit(const std
     prepare(corner);
     if (exec() != QDialog::Accepted)
         return std::nullopt;
-    QString text = Memo1->toPlainText();
-    text.replace(u"\r\n"_s, u"<br>"_s).replace(u'\n', u"<br>"_s).replace(u'\r', u"<br>"_s);
-    return Corner{trimBlanks(edMP3File->text()), text};
+    return Corner{trimBlanks(edMP3File->text()), oneLineText(Memo1->toPlainText())};
 }
 
 // The path, the file's tags, and the preview buttons, which need a path.

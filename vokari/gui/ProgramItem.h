@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mp3mentlist.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -24,11 +26,7 @@ class TfrmMP3MentAddModify : public QDialog
     Q_OBJECT
 
 public:
-    struct Corner
-    {
-        QString path;
-        QString text;   // one line: line breaks come back as "<br>"
-    };
+    using Corner = Mp3Corner;   // the text one line: line breaks come back as "<br>"
     using VoiceFactory = std::function<std::unique_ptr<Voice>()>;
     // Picks a music file; empty when cancelled.
     using FileChooser = std::function<QString(const QString &current, const QString &filter)>;

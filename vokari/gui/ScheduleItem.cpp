@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "dialogs.h"
+#include "listfile.h"
 #include "schedulelist.h"
 #include "schedulereminders.h"
 #include "settingscontrols.h"
@@ -138,7 +139,7 @@ TfrmSchedule::TfrmSchedule(const Clock &clock, Dialogs &dialogs, VoiceFactory ma
     Timer1.setInterval(20000);
     connect(&Timer1, &QTimer::timeout, this, &TfrmSchedule::Timer1Timer);
     connect(btnAddModify, &QPushButton::clicked, this, &TfrmSchedule::btnAddModifyClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmSchedule::btnCancelClick);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(sbtnPreHear, &QToolButton::clicked, this, &TfrmSchedule::sbtnPreHearClick);
     connect(sbtnSelectTime, &QToolButton::clicked, this, &TfrmSchedule::sbtnSelectTimeClick);
 }
@@ -175,7 +176,7 @@ std::optional<ScheduleDialogExchange> TfrmSchedule::edit(const ScheduleDialogExc
     prepare(exchange);
     Timer1.start();
     const int result = exec();
-    Timer1.stop();   // also after Esc
+    Timer1.stop();   // however the dialog was closed
     if (result != QDialog::Accepted)
         return std::nullopt;
     ScheduleDialogExchange entry;
@@ -183,9 +184,7 @@ std::optional<ScheduleDialogExchange> TfrmSchedule::edit(const ScheduleDialogExc
     entry.weekdayCode = ListBoxDoW->currentRow() + 1;
     entry.hour = UpDownHour->value();
     entry.minute = UpDownMin->value();
-    QString text = Memo1->toPlainText();
-    text.replace(u"\r\n"_s, u"<br>"_s).replace(u'\n', u"<br>"_s).replace(u'\r', u"<br>"_s);
-    entry.text = text;
+    entry.text = oneLineText(Memo1->toPlainText());
     if (m_mode == ScheduleDialogExchange::Modify && ckbCheck->isChecked())
         entry.check = u"OK"_s;
     return entry;
@@ -213,14 +212,7 @@ void TfrmSchedule::btnAddModifyClick()
         m_dialogs.message(u"일정을 입력하세요!"_s);
         return;
     }
-    Timer1.stop();
     accept();
-}
-
-void TfrmSchedule::btnCancelClick()
-{
-    Timer1.stop();
-    reject();
 }
 
 void TfrmSchedule::sbtnPreHearClick()

@@ -64,7 +64,6 @@ public:
 private:
     void Timer1Timer();
     void btnAddModifyClick();
-    void btnCancelClick();
     void sbtnPreHearClick();
     void sbtnSelectTimeClick();
     void setTime(int minutesAfter);   // 0: the rounded current time

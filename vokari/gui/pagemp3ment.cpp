@@ -112,7 +112,7 @@ void PageMP3Ment::selectRow(int row)
 void PageMP3Ment::sbtnNewCornerClick()
 {
     if (const auto corner = m_editCorner(std::nullopt))
-        m_list->append({corner->path, corner->text});
+        m_list->append(*corner);
 }
 
 void PageMP3Ment::sbtnModifyCornerClick()
@@ -120,9 +120,8 @@ void PageMP3Ment::sbtnModifyCornerClick()
     const int row = selectedRow();
     if (row < 0)
         return;
-    const Mp3Corner &old = m_list->corner(row);
-    if (const auto corner = m_editCorner(TfrmMP3MentAddModify::Corner{old.path, old.text}))
-        m_list->setCorner(row, {corner->path, corner->text});
+    if (const auto corner = m_editCorner(m_list->corner(row)))
+        m_list->setCorner(row, *corner);
 }
 
 void PageMP3Ment::sbtnDeleteCornerClick()

@@ -41,7 +41,8 @@ void Mp3Ment::loadList()
     m_list->load(listPath());
     Mp3Count = m_list->count();
     Mp3Position = 0;
-    resetPlayback();
+    Mp3RepeatOne = false;
+    Mp3ForceNext = false;
 }
 
 void Mp3Ment::saveList()
@@ -99,23 +100,13 @@ void Mp3Ment::playInOrder()
     Mp3ForceNext = true;
 }
 
-void Mp3Ment::resetPlayback()
-{
-    Mp3RepeatOne = false;
-    Mp3ForceNext = false;
-}
-
 bool Mp3Ment::TimerStopAndPlayMP3Timer()
 {
     if (m_parts.music.status() == Mp3Player::Status::Playing && !Mp3ForceNext)
         return false;
     m_parts.music.stop();
     Mp3ForceNext = false;
-    if (!PlayNextMP3Ment())
-        return false;
-    m_parts.music.stop();
-    Mp3ForceNext = false;
-    return true;
+    return PlayNextMP3Ment();
 }
 
 bool Mp3Ment::PlayNextMP3Ment()

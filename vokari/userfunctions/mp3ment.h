@@ -51,7 +51,6 @@ public:
     void forceNext() override;
     void repeatCurrent() override;
     void playInOrder() override;
-    void resetPlayback() override;
     bool TimerStopAndPlayMP3Timer() override;
 
     // Starts the next corner; true when the list ended instead (list order without repeat).

@@ -37,7 +37,6 @@ public:
     virtual void forceNext() = 0;
     virtual void repeatCurrent() = 0;   // the current announcement again and again, from the next tick
     virtual void playInOrder() = 0;     // no repeat of one; the next announcement forced
-    virtual void resetPlayback() = 0;   // after "설정 저장"
     // One sequencer tick; true when the list ended without repeat, so the sequencer stops.
     virtual bool TimerStopAndPlayMP3Timer() = 0;
 };

@@ -9,6 +9,7 @@
 #include "shell.h"
 #include "speech.h"
 #include "tavrin.h"
+#include "textlines.h"
 #include "userfunctioncontrols.h"
 #include "voice.h"
 
@@ -72,31 +73,16 @@ std::optional<QStringList> readAddressFile(const QString &path)
         return std::nullopt;
     QStringConverter::Encoding encoding = QStringConverter::System;
     qsizetype skip = 0;
+    // Only a byte order mark names the encoding; without one it is the system's.
     if (const std::optional<QStringConverter::Encoding> bom = QStringConverter::encodingForData(bytes);
         bom && (*bom == QStringConverter::Utf8 || *bom == QStringConverter::Utf16LE
                 || *bom == QStringConverter::Utf16BE)) {
-        const bool marked = bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE")
-                            || bytes.startsWith("\xFE\xFF");
-        if (marked) {
-            encoding = *bom;
-            skip = *bom == QStringConverter::Utf8 ? 3 : 2;
-        }
+        encoding = *bom;
+        skip = *bom == QStringConverter::Utf8 ? 3 : 2;
     }
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     const QString text = decoder(QByteArrayView(bytes).sliced(skip));
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\r' && text[i] != u'\n')
-            continue;
-        lines.append(text.sliced(start, i - start));
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < text.size())
-        lines.append(text.sliced(start));
-    return lines;
+    return splitLines(text);
 }
 
 QString writeAddressFile(const QString &path, const QStringList &lines)

@@ -220,17 +220,14 @@ void UserFunctions::pmDoActionNowClick()
         if (m_parts.schedule)
             m_parts.schedule->checkSchedule();
         break;
-    case ufMP3Ment:
-        if (!m_parts.mp3Ment)
-            break;
-        if (m_parts.mp3Ment->finished()) {
-            m_parts.menu.setEnabled(startStopEntry, true);
+    case ufMP3Ment: {
+        // As the voice command does, and the tray also shows where things stand once the list ended.
+        const bool ended = m_parts.mp3Ment && m_parts.mp3Ment->finished();
+        mp3NextNow();
+        if (ended)
             m_parts.host.showStatusBalloon();
-        } else {
-            m_parts.mp3Ment->forceNext();
-            TimerStopAndPlayMP3.setEnabled(true);
-        }
         break;
+    }
     case ufRSS:
         if (m_parts.speech.voice().runState() == Voice::RunState::Speaking)
             m_parts.speech.voice().purge();
