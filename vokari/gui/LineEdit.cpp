@@ -46,10 +46,8 @@ TfrmLineEdit::TfrmLineEdit(VoiceFactory makeVoice, QWidget *parent)
     btnCancel->setAutoDefault(false);
 
     auto *hints = new QVBoxLayout;
-    hints->addWidget(new QLabel(u"1. 줄 띄기는 <br>로 표시하세요."_s, this));
-    hints->addWidget(new QLabel(u"2. 현재 시간을 알려주는 <time> 태그를 사용하실 수 있습니다 "_s, this));
-    for (QLabel *label : findChildren<QLabel *>())
-        label->setTextFormat(Qt::PlainText);
+    hints->addWidget(createLabel(u"1. 줄 띄기는 <br>로 표시하세요."_s, this));
+    hints->addWidget(createLabel(u"2. 현재 시간을 알려주는 <time> 태그를 사용하실 수 있습니다 "_s, this));
 
     auto *buttons = new QHBoxLayout;
     buttons->addLayout(hints, 1);

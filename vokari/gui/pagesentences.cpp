@@ -64,8 +64,7 @@ QWidget *PageSentences::createListArea()
     area->setObjectName(u"sentenceListArea"_s);
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-    edNewSentence = new QLineEdit(area);
-    edNewSentence->setObjectName(u"edNewSentence"_s);
+    edNewSentence = createEdit(u"edNewSentence"_s, 0, area);
     sbtnAddNew = createSpeedButton(u"sbtnAddNew"_s, u"추가"_s, QString(), area);
     sbtnModify = createSpeedButton(u"sbtnModify"_s, u"수정"_s, QString(), area);
     sbtnDelete = createSpeedButton(u"sbtnDelete"_s, u"삭제"_s, QString(), area);

@@ -1,6 +1,7 @@
 #include "listfile.h"
 
 #include "filewriting.h"
+#include "tavrin.h"
 #include "textlines.h"
 
 using namespace Qt::StringLiterals;
@@ -24,4 +25,11 @@ QString oneLineText(QString text)
     text.replace(u'\r', u"<br>"_s);
     text.replace(u'\n', u"<br>"_s);
     return text;
+}
+
+QString entryTextToSay(QString text, QTime now)
+{
+    text.replace(u"<time>"_s, koreanTime(now, true));
+    text.replace(u"<br>"_s, u"\n"_s);
+    return trimBlanks(text);
 }

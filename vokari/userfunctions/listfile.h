@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <optional>
 
@@ -17,3 +18,6 @@ bool writeListFile(const QString &path, const QStringList &lines, QString *error
 
 // A field's line breaks (CR LF, CR or LF) as "<br>", so the entry it belongs to stays one line.
 QString oneLineText(QString text);
+// An entry's text as it is said at that time: "<time>" as the time with 오전/오후, "<br>" as a
+// line break, blanks trimmed.
+QString entryTextToSay(QString text, QTime now);

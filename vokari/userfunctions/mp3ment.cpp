@@ -2,12 +2,12 @@
 
 #include "clock.h"
 #include "dialogs.h"
+#include "listfile.h"
 #include "mp3mentlist.h"
 #include "mp3player.h"
 #include "notifier.h"
 #include "settings.h"
 #include "speech.h"
-#include "tavrin.h"
 
 #include <QFileInfo>
 
@@ -151,13 +151,8 @@ bool Mp3Ment::PlayNextMP3Ment()
         m_parts.music.play();
     }
 
-    if (!text.isEmpty()) {
-        text.replace(u"<br>"_s, u"\n"_s);
-        text.replace(u"<time>"_s, koreanTime(m_parts.clock.now().time(), true));
-        text = trimBlanks(text);
-        if (!text.isEmpty())
-            m_parts.speech.sayRoutine(text);
-    }
+    if (const QString said = entryTextToSay(text, m_parts.clock.now().time()); !said.isEmpty())
+        m_parts.speech.sayRoutine(said);
 
     if (!title.isEmpty())
         m_parts.notifier.balloon(balloonTitle, title);

@@ -2,12 +2,12 @@
 
 #include "clock.h"
 #include "dialogs.h"
+#include "listfile.h"
 #include "mp3player.h"
 #include "schedulelist.h"
 #include "settings.h"
 #include "soundplayer.h"
 #include "speech.h"
-#include "tavrin.h"
 #include "voice.h"
 
 #include <QFileInfo>
@@ -106,10 +106,7 @@ void ScheduleReminders::checkSchedule()
             continue;
 
         startAlarmSound();
-        QString text = entry.text;
-        text.replace(u"<time>"_s, koreanTime(now.time(), true));
-        text.replace(u"<br>"_s, u"\n"_s);
-        text = trimBlanks(text);
+        const QString text = entryTextToSay(entry.text, now.time());
         if (!text.isEmpty())
             m_parts.speech.speakOrBalloon(text);
         m_list->setCheck(row, u"OK"_s);
