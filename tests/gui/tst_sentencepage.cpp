@@ -1,7 +1,8 @@
 // The page "문장 읽기" with its list, the dialog "문장 수정" and the popup notice.
-#include "LineEdit.h"
 #include "dialogs.h"
 #include "fakevoice.h"
+#include "fixtures.h"
+#include "LineEdit.h"
 #include "pagesentences.h"
 #include "popupnoticewidget.h"
 #include "sentencefile.h"
@@ -69,7 +70,7 @@ private slots:
     void importReplacesTheListWithTheFilesLines()
     {
         // BOM, a blank and a white-space line, leading spaces, CR-only and LF-only line ends.
-        const QString fixture = qEnvironmentVariable("VOKARI_SOURCE_DIR") + u"/tests/fixtures/sentences-mixed-line-ends.vksf"_s;
+        const QString fixture = fixturePath(u"sentences-mixed-line-ends.vksf"_s);
         Page p(true, four);
         QStringList asked;
         p.page.setSentenceFiles(u"/app/DATA"_s, [&](const QString &folder, const QString &filter) {
