@@ -5,6 +5,7 @@
 #include "LineEdit.h"
 #include "pagesentences.h"
 #include "popupnoticewidget.h"
+#include "recordingdialogs.h"
 #include "sentencefile.h"
 #include "sentencelist.h"
 #include "textlines.h"
@@ -32,8 +33,7 @@ namespace {
 struct Page
 {
     explicit Page(bool answer = true, QStringList sentences = {})
-        : trace(reader.path())
-        , dialogs(trace, answer)
+        : dialogs(answer)
     {
         list.setSentences(sentences);
         page.attach(list, dialogs, [this](const QString &text) {
@@ -41,7 +41,7 @@ struct Page
             return editResult;
         });
     }
-    QStringList messages() const { return reader.texts(u"message"_s); }
+    QStringList messages() const { return dialogs.messages; }
     void choose(const QString &action) const
     {
         for (QAction *a : page.pmSentence->actions())
@@ -49,9 +49,7 @@ struct Page
                 a->trigger();
     }
 
-    TraceReader reader;
-    Trace trace;
-    AnsweringDialogs dialogs;
+    RecordingDialogs dialogs;
     SentenceList list;
     PageSentences page;
     QStringList edited;
