@@ -2,13 +2,12 @@
 // start-up goes on without waiting for it, the message server comes up, and the voice speaks on
 // the null output meanwhile, which the status balloon says once.
 #include "settingsrecord.h"
+#include "testnet.h"
 #include "vokariprocess.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,13 +19,6 @@ namespace {
 
 // A loopback address no other test uses.
 const QString Address = u"127.0.0.64"_s;
-
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
 
 bool serverIsOn(const VokariProcess &vokari)
 {
@@ -67,7 +59,7 @@ private slots:
         VokariProcess vokari;
         vokari.unsetEnv(u"VOKARI_AUDIO"_s);   // the real output, on the hung server
         vokari.setEnv(u"PULSE_SERVER"_s, u"unix:"_s + hung.fullServerName());
-        const int port = freePort();
+        const int port = testnet::freePort(QHostAddress::AnyIPv4);
         TSettings s;
         applySettingsDefaults(s, vokari.appDir());
         s.startWithFunctions = true;
@@ -75,10 +67,9 @@ private slots:
         s.serverMode = s.voiceFeedback = true;
         s.serverIP = Address;
         s.serverPort = QString::number(port);
-        QFile file(vokari.appFile(u"vokari.ini"_s));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(encodeSettings(s)), SettingsRecordSize);
-        file.close();
+        const QByteArray record = encodeSettings(s);
+        QCOMPARE(record.size(), SettingsRecordSize);
+        QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, record));
 
         QVERIFY2(vokari.launch(), qPrintable(vokari.diagnostics()));
         QTRY_VERIFY2_WITH_TIMEOUT(serverIsOn(vokari), qPrintable(vokari.diagnostics()), 3000);

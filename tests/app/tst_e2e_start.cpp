@@ -21,19 +21,6 @@ const QString defaultsMessage = u"환경설정을 가져올 수 없어서 기본
 const QString greeting = u"보카리를 시작합니다."_s;
 const QString nothingOn = u"사용하는 기능이 없습니다!"_s;
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // A record as the settings window would have saved it: the defaults plus the given changes.
 TSettings savedSettings(const QString &appDir)
 {
@@ -75,7 +62,7 @@ void TestE2eStart::firstStartSwitchesEverythingOffAndSaves()
     QVERIFY2(first.standardOutput().contains(u"[Vokari V2.0] "_s + nothingOn), qPrintable(first.standardOutput()));
 
     // Written during start-up, not when the program ends.
-    const QByteArray record = readFile(first.appFile(u"vokari.ini"_s));
+    const QByteArray record = first.readAppFile(u"vokari.ini"_s);
     QCOMPARE(record.size(), SettingsRecordSize);
     const TSettings s = decodeSettings(record);
     QVERIFY(!s.startWithFunctions);
@@ -101,7 +88,7 @@ void TestE2eStart::firstStartSwitchesEverythingOffAndSaves()
     QVERIFY(second.stop());
     QVERIFY(!second.trace().texts(u"message"_s).contains(defaultsMessage));
     QCOMPARE(second.trace().texts(u"balloon"_s), QStringList{nothingOn});
-    QCOMPARE(readFile(first.appFile(u"vokari.ini"_s)), record);
+    QCOMPARE(first.readAppFile(u"vokari.ini"_s), record);
 }
 
 void TestE2eStart::secondInstanceIsRefused()
@@ -140,7 +127,7 @@ void TestE2eStart::greetingIsSpokenOnlyWhenSetAndNeverLogged()
     TSettings s = savedSettings(vokari.appDir());
     s.greetingAtStart = greetingAtStart;
     s.saveEvents = true;
-    writeFile(vokari.appFile(u"vokari.ini"_s), encodeSettings(s));
+    QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, encodeSettings(s)));
 
     QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
     QVERIFY(vokari.stop());   // the trace is complete once the program has ended
@@ -151,7 +138,7 @@ void TestE2eStart::greetingIsSpokenOnlyWhenSetAndNeverLogged()
         QCOMPARE(spoken.mid(spoken.size() - 2), (QStringList{u" "_s, greeting}));
     QVERIFY(!vokari.trace().texts(u"message"_s).contains(defaultsMessage));   // the record was read
 
-    const QByteArray log = readFile(vokari.appFile(u"events.lst"_s));
+    const QByteArray log = vokari.readAppFile(u"events.lst"_s);
     QVERIFY(!log.contains(toCp949(greeting)));
     QVERIFY(!log.contains(greeting.toUtf8()));
 }
@@ -199,7 +186,7 @@ void TestE2eStart::trayFlipIsSavedAtOnce()
     VokariProcess vokari;
     vokari.setDisplay(display);
     QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
-    QVERIFY(!decodeSettings(readFile(vokari.appFile(u"vokari.ini"_s))).timeAnnouncement);
+    QVERIFY(!decodeSettings(vokari.readAppFile(u"vokari.ini"_s)).timeAnnouncement);
 
     // The icon counts as shown once the tray host has embedded and mapped it; the status balloon
     // of the start-up shows beside it.
@@ -211,8 +198,8 @@ void TestE2eStart::trayFlipIsSavedAtOnce()
 
     // The first entry, "시간 알림", chosen with the keyboard.
     QVERIFY(xdotool({u"key"_s, u"--delay"_s, u"100"_s, u"Down"_s, u"Return"_s}));
-    QTRY_VERIFY_WITH_TIMEOUT(decodeSettings(readFile(vokari.appFile(u"vokari.ini"_s))).timeAnnouncement, 5000);
-    QCOMPARE(readFile(vokari.appFile(u"vokari.ini"_s)).size(), SettingsRecordSize);
+    QTRY_VERIFY_WITH_TIMEOUT(decodeSettings(vokari.readAppFile(u"vokari.ini"_s)).timeAnnouncement, 5000);
+    QCOMPARE(vokari.readAppFile(u"vokari.ini"_s).size(), SettingsRecordSize);
 
     bool checked = false;
     for (const QJsonObject &e : vokari.trace().events(u"menu"_s))

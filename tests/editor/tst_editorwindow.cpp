@@ -3,6 +3,7 @@
 #include "editorrowmodel.h"
 #include "filechooser.h"
 #include "filewriting.h"
+#include "fixtures.h"
 #include "muVokariEditor.h"
 #include "sentencefile.h"
 #include "textlines.h"
@@ -79,7 +80,7 @@ QByteArray fileBytes(const QString &path)
 
 QString fixture(const QString &name)
 {
-    return qEnvironmentVariable("VOKARI_SOURCE_DIR") + u"/tests/fixtures/editor/"_s + name;
+    return fixturePath(u"editor/"_s + name);
 }
 
 struct Editor

@@ -140,10 +140,9 @@ void TestE2eEvents::trayEntryShowsTheLoggedMessage()
     s.startWithFunctions = true;
     s.timeAnnouncement = s.sponsorSignal = s.greetingAtStart = false;
     s.appMessageMode = s.saveEvents = true;
-    QFile record(vokari.appFile(u"vokari.ini"_s));
-    QVERIFY(record.open(QIODevice::WriteOnly));
-    QCOMPARE(record.write(encodeSettings(s)), SettingsRecordSize);
-    record.close();
+    const QByteArray record = encodeSettings(s);
+    QCOMPARE(record.size(), SettingsRecordSize);
+    QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, record));
     // A balloon does not close while the pointer rests on it, and a test before this one may have
     // left the pointer on the tray icon, where the start-up balloon appears.
     QVERIFY(xdotool({u"mousemove"_s, u"400"_s, u"300"_s}));

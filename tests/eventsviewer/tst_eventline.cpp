@@ -2,6 +2,7 @@
 // do not fit, which are kept as they stand.
 #include "cp949.h"
 #include "eventline.h"
+#include "fixtures.h"
 
 #include <QFile>
 #include <QTest>
@@ -44,7 +45,7 @@ private slots:
     // by a full disk and a note someone typed into the file.
     void fixtureLog()
     {
-        QFile file(qEnvironmentVariable("VOKARI_SOURCE_DIR") + u"/tests/fixtures/events/events.lst"_s);
+        QFile file(fixturePath(u"events/events.lst"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList expected{
             u"24. 3. 5.|오전 9시 7분 3초|보카리를 시작합니다|20240305090703"_s,

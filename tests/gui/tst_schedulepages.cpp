@@ -9,8 +9,7 @@
 #include "pagemp3ment.h"
 #include "pageschedule.h"
 #include "schedulelist.h"
-#include "trace.h"
-#include "tracereader.h"
+#include "recordingdialogs.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -40,15 +39,12 @@ void trigger(QMenu *menu, const QString &nameOrCaption)
 struct Answers
 {
     explicit Answers(bool answer = true)
-        : trace(reader.path())
-        , dialogs(trace, answer)
+        : dialogs(answer)
     {
     }
-    QStringList messages() const { return reader.texts(u"message"_s); }
+    QStringList messages() const { return dialogs.messages; }
 
-    TraceReader reader;
-    Trace trace;
-    AnsweringDialogs dialogs;
+    RecordingDialogs dialogs;
 };
 
 ScheduleEntry entry(const QString &weekday, int hour, int minute, const QString &text, const QString &check = {})

@@ -1,9 +1,11 @@
 // The page "문장 읽기" with its list, the dialog "문장 수정" and the popup notice.
-#include "LineEdit.h"
 #include "dialogs.h"
 #include "fakevoice.h"
+#include "fixtures.h"
+#include "LineEdit.h"
 #include "pagesentences.h"
 #include "popupnoticewidget.h"
+#include "recordingdialogs.h"
 #include "sentencefile.h"
 #include "sentencelist.h"
 #include "textlines.h"
@@ -31,8 +33,7 @@ namespace {
 struct Page
 {
     explicit Page(bool answer = true, QStringList sentences = {})
-        : trace(reader.path())
-        , dialogs(trace, answer)
+        : dialogs(answer)
     {
         list.setSentences(sentences);
         page.attach(list, dialogs, [this](const QString &text) {
@@ -40,7 +41,7 @@ struct Page
             return editResult;
         });
     }
-    QStringList messages() const { return reader.texts(u"message"_s); }
+    QStringList messages() const { return dialogs.messages; }
     void choose(const QString &action) const
     {
         for (QAction *a : page.pmSentence->actions())
@@ -48,9 +49,7 @@ struct Page
                 a->trigger();
     }
 
-    TraceReader reader;
-    Trace trace;
-    AnsweringDialogs dialogs;
+    RecordingDialogs dialogs;
     SentenceList list;
     PageSentences page;
     QStringList edited;
@@ -69,7 +68,7 @@ private slots:
     void importReplacesTheListWithTheFilesLines()
     {
         // BOM, a blank and a white-space line, leading spaces, CR-only and LF-only line ends.
-        const QString fixture = qEnvironmentVariable("VOKARI_SOURCE_DIR") + u"/tests/fixtures/sentences-mixed-line-ends.vksf"_s;
+        const QString fixture = fixturePath(u"sentences-mixed-line-ends.vksf"_s);
         Page p(true, four);
         QStringList asked;
         p.page.setSentenceFiles(u"/app/DATA"_s, [&](const QString &folder, const QString &filter) {

@@ -7,6 +7,7 @@
 #include "messagingcontrols.h"
 #include "relaydialogs.h"
 #include "fakeswitchhost.h"
+#include "testnet.h"
 
 #include <QByteArray>
 #include <QList>
@@ -72,14 +73,6 @@ public:
 };
 
 namespace testnet {
-
-// A loopback port nobody listens on right now.
-inline int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
 
 struct Reply
 {

@@ -7,7 +7,6 @@
 #include "vokariprocess.h"
 
 #include <QDate>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
@@ -30,11 +29,8 @@ bool startListening(VokariProcess &vokari, int port)
     s.serverMode = s.voiceFeedback = true;
     s.serverIP = Address;
     s.serverPort = QString::number(port);
-    QFile file(vokari.appFile(u"vokari.ini"_s));
-    if (!file.open(QIODevice::WriteOnly) || file.write(encodeSettings(s)) != SettingsRecordSize)
-        return false;
-    file.close();
-    return vokari.start();
+    const QByteArray record = encodeSettings(s);
+    return record.size() == SettingsRecordSize && vokari.writeAppFile(u"vokari.ini"_s, record) && vokari.start();
 }
 
 QByteArray send(int port, const QByteArray &marker, const QString &text)
@@ -48,13 +44,8 @@ QByteArray send(int port, const QByteArray &marker, const QString &text)
 QStringList happenings(const VokariProcess &vokari)
 {
     QStringList result;
-    bool started = false;
-    for (const QJsonObject &e : vokari.trace().all()) {
+    for (const QJsonObject &e : vokari.trace().sinceStart()) {
         const QString ev = e.value(u"ev"_s).toString();
-        if (!started) {
-            started = ev == u"speak" && e.value(u"text"_s).toString() == u" ";
-            continue;
-        }
         if (ev == u"speak" && e.value(u"voice"_s).toString() == u"main")
             result.append(u"speak: "_s + e.value(u"text"_s).toString());
         else if (ev == u"open")
@@ -156,10 +147,7 @@ void TestE2eCommands::turnOffAllFeaturesStopsTheServer()
     QVERIFY(vokari.stop());
 
     // And it stays off at the next start.
-    QVERIFY(!decodeSettings([&] {
-                 QFile file(vokari.appFile(u"vokari.ini"_s));
-                 return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-             }()).serverMode);
+    QVERIFY(!decodeSettings(vokari.readAppFile(u"vokari.ini"_s)).serverMode);
 }
 
 QTEST_GUILESS_MAIN(TestE2eCommands)

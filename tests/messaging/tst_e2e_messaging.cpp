@@ -8,6 +8,7 @@
 #include "cp949.h"
 #include "messagingfakes.h"
 #include "settingsrecord.h"
+#include "testnet.h"
 #include "vokariprocess.h"
 
 #include <QFile>
@@ -26,13 +27,6 @@ const QString SecondAddress = u"127.0.0.62"_s;
 
 const QByteArray FixedReply = "Vokari : Your message has been sent.";
 
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
-
 // A record as the settings window would save it: receiving on the network and from programs,
 // speaking network messages, logging what is said, and nothing timed that could speak in between.
 TSettings receivingSettings(const QString &appDir, const QString &address, int port)
@@ -50,11 +44,8 @@ TSettings receivingSettings(const QString &appDir, const QString &address, int p
 
 bool startWith(VokariProcess &vokari, const TSettings &settings)
 {
-    QFile file(vokari.appFile(u"vokari.ini"_s));
-    if (!file.open(QIODevice::WriteOnly) || file.write(encodeSettings(settings)) != SettingsRecordSize)
-        return false;
-    file.close();
-    return vokari.start();
+    const QByteArray record = encodeSettings(settings);
+    return record.size() == SettingsRecordSize && vokari.writeAppFile(u"vokari.ini"_s, record) && vokari.start();
 }
 
 // The bindings the last "server on" of the trace reports, and those it left out.
@@ -90,22 +81,11 @@ bool sendToApp(const VokariProcess &vokari, const QString &text)
     return AppChannel::sendTo(AppChannel::serverName(vokari.runtimeDir()), text);
 }
 
-// The trace after start-up, which ends with the main voice primed with a blank.
-QList<QJsonObject> sinceStart(const VokariProcess &vokari)
-{
-    const QList<QJsonObject> all = vokari.trace().all();
-    for (qsizetype i = 0; i < all.size(); ++i) {
-        if (all[i].value(u"ev"_s).toString() == u"speak" && all[i].value(u"text"_s).toString() == u" ")
-            return all.mid(i + 1);
-    }
-    return {};
-}
-
 // The main voice's speak and purge requests after start-up, in order.
 QStringList voiceRequests(const VokariProcess &vokari)
 {
     QStringList result;
-    for (const QJsonObject &e : sinceStart(vokari)) {
+    for (const QJsonObject &e : vokari.trace().sinceStart()) {
         const QString ev = e.value(u"ev"_s).toString();
         if (e.value(u"voice"_s).toString() != u"main")
             continue;
@@ -122,29 +102,10 @@ QStringList voiceRequests(const VokariProcess &vokari)
 QString boxesSinceStart(const VokariProcess &vokari)
 {
     QStringList result;
-    for (const QJsonObject &e : sinceStart(vokari))
+    for (const QJsonObject &e : vokari.trace().sinceStart())
         if (e.value(u"ev"_s).toString() == u"message")
             result.append(e.value(u"text"_s).toString());
     return result.join(u" | "_s);
-}
-
-// What the main voice was given after start-up.
-QStringList spoken(const VokariProcess &vokari)
-{
-    QStringList result;
-    for (const QString &request : voiceRequests(vokari))
-        if (request.startsWith(u"speak "_s))
-            result.append(request.mid(6));
-    return result;
-}
-
-// "kind: text" of every command handed to the interpreter.
-QStringList commands(const VokariProcess &vokari)
-{
-    QStringList result;
-    for (const QJsonObject &e : vokari.trace().events(u"command"_s))
-        result.append(e.value(u"kind"_s).toString() + u": "_s + e.value(u"text"_s).toString());
-    return result;
 }
 
 // The said texts of "events.lst", read back from code page 949.
@@ -197,7 +158,7 @@ void TestE2eMessaging::networkMessageIsSpokenAndLogged()
 {
     QFETCH(bool, voiceFeedback);
     VokariProcess vokari;
-    const int port = freePort();
+    const int port = testnet::freePort(QHostAddress::AnyIPv4);
     TSettings s = receivingSettings(vokari.appDir(), FirstAddress, port);
     s.voiceFeedback = voiceFeedback;
     QVERIFY2(startWith(vokari, s), qPrintable(vokari.diagnostics()));
@@ -217,10 +178,10 @@ void TestE2eMessaging::networkMessageIsSpokenAndLogged()
     QVERIFY(sendToApp(vokari, fromApp));
 
     const QStringList expected = voiceFeedback ? QStringList{fromNet, fromApp} : QStringList{fromApp};
-    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari), expected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart(), expected, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(logged(vokari), expected, 5000);
     QVERIFY(vokari.stop());
-    QCOMPARE(spoken(vokari), expected);
+    QCOMPARE(vokari.trace().spokenSinceStart(), expected);
     QCOMPARE(logged(vokari), expected);
     QCOMPARE(boxesSinceStart(vokari), QString());
 }
@@ -228,7 +189,7 @@ void TestE2eMessaging::networkMessageIsSpokenAndLogged()
 void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
 {
     VokariProcess vokari;
-    const int port = freePort();
+    const int port = testnet::freePort(QHostAddress::AnyIPv4);
     QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
 
     // Minutes of speech: the voice is still busy with it when the other two arrive.
@@ -236,11 +197,11 @@ void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
     const QString queued = u"기다렸다가 읽을 메세지"_s;
     const QString urgent = u"지금 바로 읽을 메세지"_s;
     QVERIFY(sendToApp(vokari, sentence));
-    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari), QStringList{sentence}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart(), QStringList{sentence}, 10000);
     QVERIFY(sendToApp(vokari, queued));
-    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari).size(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart().size(), 2, 10000);
     QCOMPARE(get(FirstAddress, port, marked("vokari", urgent)).status, 200);
-    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari).size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart().size(), 3, 10000);
 
     QVERIFY(vokari.stop());
     QCOMPARE(voiceRequests(vokari),
@@ -262,12 +223,12 @@ void TestE2eMessaging::relayToASecondVokari()
     QFETCH(bool, spokenHere);
 
     VokariProcess target;
-    const int targetPort = freePort();
+    const int targetPort = testnet::freePort(QHostAddress::AnyIPv4);
     QVERIFY2(startWith(target, receivingSettings(target.appDir(), SecondAddress, targetPort)),
              qPrintable(target.diagnostics()));
 
     VokariProcess relay;
-    const int relayPort = freePort();
+    const int relayPort = testnet::freePort(QHostAddress::AnyIPv4);
     TSettings s = receivingSettings(relay.appDir(), FirstAddress, relayPort);
     s.relayMode = true;
     s.relayOption = relayOption;
@@ -280,20 +241,20 @@ void TestE2eMessaging::relayToASecondVokari()
     const QString fromNet = u"네트워크로 받은 메세지를 전달할까요? #2"_s;
     QVERIFY(sendToApp(relay, fromApp));
     // A failed relay says so in a box at once.
-    QTRY_VERIFY_WITH_TIMEOUT(!spoken(target).isEmpty() || !boxesSinceStart(relay).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!target.trace().spokenSinceStart().isEmpty() || !boxesSinceStart(relay).isEmpty(), 10000);
     // The relay reads its target from the settings window's boxes, which hold the stored target
     // from the start on, although a headless Vokari never shows the window.
     QCOMPARE(boxesSinceStart(relay), QString());
-    QCOMPARE(spoken(target), QStringList{fromApp});
+    QCOMPARE(target.trace().spokenSinceStart(), QStringList{fromApp});
     QCOMPARE(get(FirstAddress, relayPort, marked("vokari", fromNet)).body, FixedReply);
-    QTRY_COMPARE_WITH_TIMEOUT(spoken(target), (QStringList{fromApp, fromNet}), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(target.trace().spokenSinceStart(), (QStringList{fromApp, fromNet}), 10000);
 
     QVERIFY(relay.stop());
     QVERIFY(target.stop());
     const QStringList here = spokenHere ? QStringList{fromApp, fromNet} : QStringList();
-    QCOMPARE(spoken(relay), here);
+    QCOMPARE(relay.trace().spokenSinceStart(), here);
     QCOMPARE(logged(relay), here);
-    QCOMPARE(spoken(target), (QStringList{fromApp, fromNet}));
+    QCOMPARE(target.trace().spokenSinceStart(), (QStringList{fromApp, fromNet}));
     // Delivered without an error box on either side.
     QCOMPARE(boxesSinceStart(relay), QString());
     QCOMPARE(boxesSinceStart(target), QString());
@@ -302,7 +263,7 @@ void TestE2eMessaging::relayToASecondVokari()
 void TestE2eMessaging::commandsReachTheInterpreter()
 {
     VokariProcess vokari;
-    const int port = freePort();
+    const int port = testnet::freePort(QHostAddress::AnyIPv4);
     QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
 
     // Commands keep their spaces; voice commands lose them. A command beside a message wins.
@@ -312,17 +273,17 @@ void TestE2eMessaging::commandsReachTheInterpreter()
     QCOMPARE(get(FirstAddress, port, marked("vokari", ignored) + marked("vokaricommand", u"stopsong"_s)).body, FixedReply);
 
     const QStringList expected{u"command: nextsong please"_s, u"voice: 지금몇시야"_s, u"command: stopsong"_s};
-    QTRY_COMPARE_WITH_TIMEOUT(commands(vokari), expected, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().commands(), expected, 10000);
     QVERIFY(vokari.stop());
-    QCOMPARE(commands(vokari), expected);
-    QVERIFY(!spoken(vokari).contains(ignored));
+    QCOMPARE(vokari.trace().commands(), expected);
+    QVERIFY(!vokari.trace().spokenSinceStart().contains(ignored));
     QVERIFY(!logged(vokari).contains(ignored));
 }
 
 void TestE2eMessaging::requestsFromWebPagesAreRefused()
 {
     VokariProcess vokari;
-    const int port = freePort();
+    const int port = testnet::freePort(QHostAddress::AnyIPv4);
     QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
 
     const QString fromPage = u"웹 페이지가 몰래 보낸 메세지"_s;
@@ -346,10 +307,10 @@ void TestE2eMessaging::requestsFromWebPagesAreRefused()
     const QString typed = u"주소창에 직접 쓴 메세지"_s;
     QCOMPARE(get(FirstAddress, port, marked("vokari", typed), {"Sec-Fetch-Site: none"}).body, FixedReply);
 
-    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari), QStringList{typed}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart(), QStringList{typed}, 10000);
     QVERIFY(vokari.stop());
-    QCOMPARE(spoken(vokari), QStringList{typed});
-    QVERIFY(commands(vokari).isEmpty());
+    QCOMPARE(vokari.trace().spokenSinceStart(), QStringList{typed});
+    QVERIFY(vokari.trace().commands().isEmpty());
     QCOMPARE(logged(vokari), QStringList{typed});
 }
 
@@ -358,7 +319,7 @@ void TestE2eMessaging::serverOffRefusesConnections()
     // Switching the server off from the tray is driven in-process by the receivers' tests; here the
     // switch as saved: a start with network receive mode off answers nothing on either binding.
     VokariProcess vokari;
-    const int port = freePort();
+    const int port = testnet::freePort(QHostAddress::AnyIPv4);
     TSettings s = receivingSettings(vokari.appDir(), FirstAddress, port);
     s.serverMode = false;
     QVERIFY2(startWith(vokari, s), qPrintable(vokari.diagnostics()));
@@ -368,7 +329,7 @@ void TestE2eMessaging::serverOffRefusesConnections()
     QVERIFY(serverBindings(vokari).isEmpty());
     // Alive and listening to programs all the same.
     QVERIFY(sendToApp(vokari, u"프로그램 메세지는 받습니다"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(spoken(vokari), QStringList{u"프로그램 메세지는 받습니다"_s}, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart(), QStringList{u"프로그램 메세지는 받습니다"_s}, 10000);
     QVERIFY(vokari.stop());
 }
 
@@ -378,17 +339,15 @@ void TestE2eMessaging::squattedChannelNameIsReported()
     VokariProcess vokari;
     QLocalServer squatter;
     QVERIFY(squatter.listen(AppChannel::serverName(vokari.runtimeDir())));
-    const int port = freePort();
+    const int port = testnet::freePort(QHostAddress::AnyIPv4);
     QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
 
-    QStringList boxes;
-    for (const QJsonObject &e : vokari.trace().events(u"message"_s))
-        boxes.append(e.value(u"text"_s).toString());
+    const QStringList boxes = vokari.trace().texts(u"message"_s);
     QVERIFY2(boxes.join(u'|').contains(u"[어플리케이션 수신 mode]를 끕니다"_s), qPrintable(boxes.join(u'|')));
     QVERIFY(vokari.stop());
-    QFile record(vokari.appFile(u"vokari.ini"_s));
-    QVERIFY(record.open(QIODevice::ReadOnly));
-    const TSettings saved = decodeSettings(record.readAll());
+    const QByteArray record = vokari.readAppFile(u"vokari.ini"_s);
+    QVERIFY(!record.isEmpty());
+    const TSettings saved = decodeSettings(record);
     QVERIFY(!saved.appMessageMode);
     QVERIFY(saved.serverMode);   // the other modes are left as they were
 }

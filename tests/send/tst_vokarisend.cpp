@@ -1,12 +1,10 @@
 // vokari-send as scripts use it: its exit status and one-line errors, and its messages reaching a
 // real Vokari on the local channel and over the network, with the network channel's encoding.
 #include "settingsrecord.h"
+#include "testnet.h"
 #include "vokariprocess.h"
 
-#include <QFile>
-#include <QJsonObject>
 #include <QProcess>
-#include <QTcpServer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -41,13 +39,6 @@ Run runSend(const QStringList &arguments, const QString &runtimeDir, const QByte
     return run;
 }
 
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
-
 } // namespace
 
 class TestVokariSend : public QObject
@@ -65,17 +56,13 @@ private slots:
     void commandsReachTheInterpreter();
 
 private:
-    // The texts the main voice was given and the commands the interpreter got ("kind: text").
-    QStringList spoken() const;
-    QStringList commands() const;
-
     VokariProcess m_vokari;
     int m_port = 0;
 };
 
 void TestVokariSend::initTestCase()
 {
-    m_port = freePort();
+    m_port = testnet::freePort(QHostAddress::AnyIPv4);
     TSettings s;
     applySettingsDefaults(s, m_vokari.appDir());
     s.startWithFunctions = true;
@@ -84,10 +71,9 @@ void TestVokariSend::initTestCase()
     s.serverMode = s.appMessageMode = s.voiceFeedback = true;
     s.serverIP = Address;
     s.serverPort = QString::number(m_port);
-    QFile file(m_vokari.appFile(u"vokari.ini"_s));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(encodeSettings(s)), SettingsRecordSize);
-    file.close();
+    const QByteArray record = encodeSettings(s);
+    QCOMPARE(record.size(), SettingsRecordSize);
+    QVERIFY(m_vokari.writeAppFile(u"vokari.ini"_s, record));
     QVERIFY2(m_vokari.start(), qPrintable(m_vokari.diagnostics()));
 }
 
@@ -120,7 +106,7 @@ void TestVokariSend::usage()
         QVERIFY(run.out.isEmpty());
         QVERIFY2(run.err.startsWith(u"vokari-send: "_s), qPrintable(run.err));
     }
-    QVERIFY(spoken().isEmpty());   // nothing was sent
+    QVERIFY(m_vokari.trace().spokenSinceStart().isEmpty());   // nothing was sent
 }
 
 void TestVokariSend::noVokariAnswers_data()
@@ -164,12 +150,12 @@ void TestVokariSend::reachesRunningVokari()
     for (QString &arg : arguments)
         if (arg.contains(u"%1"_s))
             arg = arg.arg(m_port);
-    const qsizetype before = spoken().size();
+    const qsizetype before = m_vokari.trace().spokenSinceStart().size();
     const Run run = runSend(arguments, m_vokari.runtimeDir(), input);
     QVERIFY2(run.exitCode == 0, qPrintable(run.err));
     QVERIFY(run.err.isEmpty());
-    QTRY_COMPARE(spoken().size(), before + 1);
-    QCOMPARE(spoken().last(), expected);
+    QTRY_COMPARE(m_vokari.trace().spokenSinceStart().size(), before + 1);
+    QCOMPARE(m_vokari.trace().spokenSinceStart().last(), expected);
 }
 
 void TestVokariSend::commandsReachTheInterpreter()
@@ -179,31 +165,7 @@ void TestVokariSend::commandsReachTheInterpreter()
     QVERIFY2(command.exitCode == 0, qPrintable(command.err));
     const Run voice = runSend({u"--net"_s, net, u"--voice-command"_s, u"지금 몇 시야"_s}, m_vokari.runtimeDir());
     QVERIFY2(voice.exitCode == 0, qPrintable(voice.err));
-    QTRY_COMPARE(commands(), QStringList({u"command: nosuchcommand"_s, u"voice: 지금몇시야"_s}));
-}
-
-QStringList TestVokariSend::spoken() const
-{
-    QStringList result;
-    bool started = false;
-    for (const QJsonObject &e : m_vokari.trace().events(u"speak"_s)) {
-        if (e.value(u"voice"_s).toString() != u"main")
-            continue;
-        const QString text = e.value(u"text"_s).toString();
-        if (started)
-            result.append(text);
-        else if (text == u" ")
-            started = true;   // the blank the voice is primed with ends start-up
-    }
-    return result;
-}
-
-QStringList TestVokariSend::commands() const
-{
-    QStringList result;
-    for (const QJsonObject &e : m_vokari.trace().events(u"command"_s))
-        result.append(e.value(u"kind"_s).toString() + u": "_s + e.value(u"text"_s).toString());
-    return result;
+    QTRY_COMPARE(m_vokari.trace().commands(), QStringList({u"command: nosuchcommand"_s, u"voice: 지금몇시야"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestVokariSend)

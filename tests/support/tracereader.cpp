@@ -63,6 +63,35 @@ QStringList TraceReader::spoken(const QString &voice) const
     return result;
 }
 
+QList<QJsonObject> TraceReader::sinceStart() const
+{
+    const QList<QJsonObject> lines = all();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QJsonObject &o = lines[i];
+        if (o.value(u"ev"_s).toString() == u"speak" && o.value(u"voice"_s).toString() == u"main"
+            && o.value(u"text"_s).toString() == u" ")
+            return lines.mid(i + 1);
+    }
+    return {};
+}
+
+QStringList TraceReader::spokenSinceStart(const QString &voice) const
+{
+    QStringList result;
+    for (const QJsonObject &o : sinceStart())
+        if (o.value(u"ev"_s).toString() == u"speak" && o.value(u"voice"_s).toString() == voice)
+            result.append(o.value(u"text"_s).toString());
+    return result;
+}
+
+QStringList TraceReader::commands() const
+{
+    QStringList result;
+    for (const QJsonObject &o : events(u"command"_s))
+        result.append(o.value(u"kind"_s).toString() + u": "_s + o.value(u"text"_s).toString());
+    return result;
+}
+
 void TraceReader::clear() const
 {
     QFile::remove(m_path);

@@ -18,6 +18,13 @@ public:
     QStringList texts(const QString &ev) const;         // the "text" field of those lines
     // The texts handed to that voice, blank ones left out.
     QStringList spoken(const QString &voice = QStringLiteral("main")) const;
+    // Every line after start-up, which ends with the main voice primed with a blank; nothing
+    // before that blank is there.
+    QList<QJsonObject> sinceStart() const;
+    // The texts handed to that voice after start-up, blank ones kept.
+    QStringList spokenSinceStart(const QString &voice = QStringLiteral("main")) const;
+    // "kind: text" of every command handed to the interpreter, in order.
+    QStringList commands() const;
     void clear() const;
 
 private:

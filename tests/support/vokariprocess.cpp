@@ -124,6 +124,12 @@ bool VokariProcess::writeAppFile(const QString &name, const QByteArray &bytes) c
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+QByteArray VokariProcess::readAppFile(const QString &name) const
+{
+    QFile file(appFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString VokariProcess::appDir() const
 {
     return m_appDir;

@@ -41,6 +41,8 @@ public:
     bool setFakeTime(const QString &moment);
     // Writes a file into the program folder; false when it was not written whole.
     bool writeAppFile(const QString &name, const QByteArray &bytes) const;
+    // The whole of a file in the program folder; empty when it cannot be read.
+    QByteArray readAppFile(const QString &name) const;
 
     // Copies SOUND/ and help/ from the build's program folder into the program folder, for
     // features that play or open them.

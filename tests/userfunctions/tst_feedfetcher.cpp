@@ -1,4 +1,5 @@
 #include "feedfetcher.h"
+#include "fixtures.h"
 #include "httpclient.h"
 #include "loopbackhttpserver.h"
 
@@ -25,7 +26,7 @@ public:
 
     static QString fixturePath(const QString &name)
     {
-        return qEnvironmentVariable("VOKARI_SOURCE_DIR") + u"/tests/fixtures/feeds/"_s + name;
+        return ::fixturePath(u"feeds/"_s + name);
     }
     static QByteArray fixture(const QString &name)
     {

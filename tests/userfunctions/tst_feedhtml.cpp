@@ -1,5 +1,6 @@
 #include "feedhtml.h"
 #include "feedparser.h"
+#include "fixtures.h"
 #include "rsspage.h"
 
 #include <QFile>
@@ -102,7 +103,7 @@ private slots:
     // reads it: nothing active is left on its page.
     void pageOfHostileFeed()
     {
-        QFile file(qEnvironmentVariable("VOKARI_SOURCE_DIR") + u"/tests/fixtures/feeds/hostile.xml"_s);
+        QFile file(fixturePath(u"feeds/hostile.xml"_s));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const FeedParseResult feed = parseFeed(file.readAll());
         QVERIFY2(feed.ok, qPrintable(feed.error));

@@ -1,5 +1,6 @@
 #include "cp949.h"
 #include "feedparser.h"
+#include "fixtures.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -11,7 +12,7 @@ namespace {
 
 QByteArray fixture(const QString &name)
 {
-    QFile file(qEnvironmentVariable("VOKARI_SOURCE_DIR") + u"/tests/fixtures/feeds/"_s + name);
+    QFile file(fixturePath(u"feeds/"_s + name));
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(file.fileName()));
     return file.readAll();

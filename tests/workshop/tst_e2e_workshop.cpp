@@ -3,11 +3,11 @@
 #include "httpclient.h"
 #include "muMessageTest.h"
 #include "settingsrecord.h"
+#include "testnet.h"
 #include "vokariprocess.h"
 #include "workshoptesting.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -23,13 +23,6 @@ namespace {
 // The loopback address this test gives its Vokari; no other test uses it.
 const QString VokariAddress = u"127.0.0.64"_s;
 
-int freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::AnyIPv4, 0);
-    return probe.serverPort();
-}
-
 // Receiving from programs and from the network, speaking what comes in, nothing timed.
 TSettings receivingSettings(const QString &appDir, int port)
 {
@@ -42,23 +35,6 @@ TSettings receivingSettings(const QString &appDir, int port)
     s.serverIP = VokariAddress;
     s.serverPort = QString::number(port);
     return s;
-}
-
-// What the main voice was given after start-up, which ends with the voice primed with a blank.
-QStringList spoken(const VokariProcess &vokari)
-{
-    QStringList result;
-    bool started = false;
-    for (const QJsonObject &e : vokari.trace().all()) {
-        if (e.value(u"ev"_s).toString() != u"speak" || e.value(u"voice"_s).toString() != u"main")
-            continue;
-        const QString text = e.value(u"text"_s).toString();
-        if (started)
-            result.append(text);
-        else
-            started = text == u" ";
-    }
-    return result;
 }
 
 // One HTTP request, answered with Vokari's fixed reply; keeps the request's head.
@@ -103,11 +79,10 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!VokariProcess::programPath().isEmpty(), "VOKARI_BUILD_APPDIR is not set");
-        m_port = freePort();
-        QFile file(m_vokari.appFile(u"vokari.ini"_s));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(encodeSettings(receivingSettings(m_vokari.appDir(), m_port))), qint64(SettingsRecordSize));
-        file.close();
+        m_port = testnet::freePort(QHostAddress::AnyIPv4);
+        const QByteArray record = encodeSettings(receivingSettings(m_vokari.appDir(), m_port));
+        QCOMPARE(record.size(), SettingsRecordSize);
+        QVERIFY(m_vokari.writeAppFile(u"vokari.ini"_s, record));
         QVERIFY2(m_vokari.start(), qPrintable(m_vokari.diagnostics()));
 
         m_window = std::make_unique<TfrmVokariMsgTest>(*m_http, m_dialogs, AppChannel::serverName(m_vokari.runtimeDir()));
@@ -148,12 +123,12 @@ private slots:
         QFETCH(QString, memo);
         QFETCH(bool, protocol);
         QFETCH(QString, said);
-        const qsizetype before = spoken(m_vokari).size();
+        const qsizetype before = m_vokari.trace().spokenSinceStart().size();
         m_window->ckbUseProtocol->setChecked(protocol);
         m_window->memoAppMode->setPlainText(memo);
         press(0, Qt::Key_F8);
-        QTRY_COMPARE_WITH_TIMEOUT(spoken(m_vokari).size(), before + 1, 10000);
-        QCOMPARE(spoken(m_vokari).last(), said);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vokari.trace().spokenSinceStart().size(), before + 1, 10000);
+        QCOMPARE(m_vokari.trace().spokenSinceStart().last(), said);
     }
 
     void f9IsSpoken_data()
@@ -169,14 +144,14 @@ private slots:
     {
         QFETCH(QString, memo);
         QFETCH(QString, said);
-        const qsizetype before = spoken(m_vokari).size();
+        const qsizetype before = m_vokari.trace().spokenSinceStart().size();
         m_window->edIPtoSend->setText(VokariAddress);
         m_window->edPorttoSend->setText(QString::number(m_port));
         m_window->MemoIPSend->setPlainText(memo);
         press(2, Qt::Key_F9);
         QTRY_VERIFY_WITH_TIMEOUT(m_window->btnSendOverIP->isEnabled(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(spoken(m_vokari).size(), before + 1, 10000);
-        QCOMPARE(spoken(m_vokari).last(), said);
+        QTRY_COMPARE_WITH_TIMEOUT(m_vokari.trace().spokenSinceStart().size(), before + 1, 10000);
+        QCOMPARE(m_vokari.trace().spokenSinceStart().last(), said);
     }
 
     void f9PathOnTheWire()

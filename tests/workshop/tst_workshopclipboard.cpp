@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -92,10 +91,9 @@ private slots:
         s.greetingAtStart = false;
         s.clipboardTTS = s.clipboardUseProtocol = true;
         s.clipboardEverySeconds = 1;
-        QFile file(vokari.appFile(u"vokari.ini"_s));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(encodeSettings(s)), qint64(SettingsRecordSize));
-        file.close();
+        const QByteArray record = encodeSettings(s);
+        QCOMPARE(record.size(), SettingsRecordSize);
+        QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, record));
         QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
 
         const std::unique_ptr<HttpClient> http = createHttpClient();
