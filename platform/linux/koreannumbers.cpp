@@ -1,98 +1,87 @@
 #include "koreannumbers.h"
 
-#include "hangle.h"
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Longest first, so 시간 wins over 시.
-constexpr QStringView Counters[] = {u"시간", u"번째", u"마리", u"그루", u"시", u"개", u"명",
-                                    u"살", u"잔", u"권", u"달"};
+constexpr QStringView SinoDigits[] = {u"영", u"일", u"이", u"삼", u"사", u"오", u"육", u"칠", u"팔", u"구"};
+constexpr QStringView PlaceNames[] = {u"", u"십", u"백", u"천"};
+constexpr QStringView GroupNames[] = {u"", u"만", u"억", u"조", u"경"};
 
-// What may follow a counter inside the same word: particles, the copula and a few suffixes.
-// Anything else makes a different word (시즌, 시민, 개월, 달러), which keeps its number.
-constexpr QStringView Followers[] = {
-    u"에서", u"부터", u"까지", u"마다", u"밖에", u"처럼", u"만큼", u"이나", u"이라", u"이면",
-    u"이고", u"이다", u"입니", u"이에", u"이요", u"으로", u"이랑", u"하고", u"동안", u"짜리",
-    u"정각", u"에", u"의", u"이", u"가", u"은", u"는", u"을", u"를", u"도", u"만", u"쯤", u"씩",
-    u"께", u"경", u"반", u"간", u"째", u"요", u"와", u"과", u"로", u"랑", u"뿐", u"였", u"예"};
-
-bool isAsciiDigit(QChar c)
+// 1..9999: 일 before a place is dropped (천이백, not 일천이백).
+QString sinoGroup(QStringView four)
 {
-    return c >= u'0' && c <= u'9';
-}
-
-bool isAsciiLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-// The native number as it stands before a counter: 한, 두, 세, 스무, 스물한, 아흔아홉.
-QString nativeNumber(int n)
-{
-    static constexpr QStringView units[] = {u"", u"한", u"두", u"세", u"네", u"다섯", u"여섯",
-                                            u"일곱", u"여덟", u"아홉"};
-    static constexpr QStringView tens[] = {u"", u"열", u"스물", u"서른", u"마흔", u"쉰", u"예순",
-                                           u"일흔", u"여든", u"아흔"};
-    if (n == 20)
-        return u"스무"_s;
-    return tens[n / 10].toString() + units[n % 10];
-}
-
-// The counter at text[at], when it takes native numbers and ends its word there.
-QStringView counterAt(QStringView text, qsizetype at, int number)
-{
-    const QStringView rest = text.sliced(at);
-    for (const QStringView counter : Counters) {
-        if (!rest.startsWith(counter))
+    QString text;
+    const qsizetype n = four.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const int digit = four[i].unicode() - u'0';
+        const qsizetype place = n - 1 - i;
+        if (digit == 0)
             continue;
-        if (counter == u"시" && number > 12)
-            return {};                          // 13시 and later are read as Sino-Korean
-        const QStringView after = rest.sliced(counter.size());
-        if (after.isEmpty() || !isHangulSyllable(after.front()))
-            return counter;
-        for (const QStringView follower : Followers)
-            if (after.startsWith(follower))
-                return counter;
+        if (digit != 1 || place == 0)
+            text += SinoDigits[digit];
+        text += PlaceNames[place];
     }
-    return {};
+    return text;
 }
 
 } // namespace
 
-QString withNativeKoreanNumbers(QStringView text)
+QString sinoKoreanNumber(QStringView digits)
 {
-    QString result;
-    qsizetype done = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (!isAsciiDigit(text[i]))
+    qsizetype start = 0;
+    while (start + 1 < digits.size() && digits[start] == u'0')
+        ++start;
+    const QStringView number = digits.sliced(start);
+    if (number.size() > 20)
+        return koreanDecimalPlaces(number);
+    if (number == u"0")
+        return SinoDigits[0].toString();
+    QStringList groups;
+    for (qsizetype end = number.size(), group = 0; end > 0; end -= 4, ++group) {
+        const qsizetype begin = std::max<qsizetype>(0, end - 4);
+        const QString words = sinoGroup(number.sliced(begin, end - begin));
+        if (words.isEmpty())
             continue;
-        qsizetype end = i;
-        while (end < n && isAsciiDigit(text[end]))
-            ++end;
-        const QChar before = i > 0 ? text[i - 1] : QChar();
-        const bool partOfMore = (before == u'.' || before == u',' || before == u':' || before == u'제'
-                                 || isAsciiLetter(before))
-            || (end + 1 < n && (text[end] == u'.' || text[end] == u',') && isAsciiDigit(text[end + 1]));
-        const QStringView digits = text.sliced(i, end - i);
-        const int number = digits.size() <= 2 ? digits.toInt() : 0;
-        qsizetype at = end;
-        while (at < n && (text[at] == u' ' || text[at] == u'\t'))
-            ++at;
-        const QStringView counter = partOfMore || number == 0 ? QStringView() : counterAt(text, at, number);
-        if (!counter.isEmpty()) {
-            result += text.sliced(done, i - done);
-            result += nativeNumber(number);
-            result += u' ';
-            result += counter;
-            done = at + counter.size();
-        }
-        i = end - 1;
+        // A lone 만 is said without 일; 억 and 조 keep it (만 원, 일억 원).
+        if (group == 1 && words == u"일")
+            groups.prepend(GroupNames[group].toString());
+        else
+            groups.prepend(words + GroupNames[group].toString());
     }
-    if (done == 0)
-        return text.toString();
-    result += text.sliced(done);
-    return result;
+    return groups.join(u' ');
+}
+
+QString nativeKoreanNumber(int number, NativeForm form)
+{
+    static constexpr QStringView unitsBefore[] = {u"", u"한", u"두", u"세", u"네", u"다섯", u"여섯",
+                                                  u"일곱", u"여덟", u"아홉"};
+    static constexpr QStringView unitsAlone[] = {u"", u"하나", u"둘", u"셋", u"넷", u"다섯", u"여섯",
+                                                 u"일곱", u"여덟", u"아홉"};
+    static constexpr QStringView tens[] = {u"", u"열", u"스물", u"서른", u"마흔", u"쉰", u"예순",
+                                           u"일흔", u"여든", u"아흔"};
+    if (number <= 0 || number > 99)
+        return sinoKoreanNumber(QString::number(number));
+    if (number == 20 && form == NativeForm::BeforeCounter)
+        return u"스무"_s;
+    const auto &units = form == NativeForm::BeforeCounter ? unitsBefore : unitsAlone;
+    return tens[number / 10].toString() + units[number % 10].toString();
+}
+
+QString koreanDigits(QStringView digits)
+{
+    QString text;
+    for (const QChar c : digits)
+        text += c == u'0' ? u"공"_s : SinoDigits[c.unicode() - u'0'].toString();
+    return text;
+}
+
+QString koreanDecimalPlaces(QStringView digits)
+{
+    QString text;
+    for (const QChar c : digits)
+        text += SinoDigits[c.unicode() - u'0'];
+    return text;
 }

@@ -3,12 +3,25 @@
 #include <QString>
 #include <QStringView>
 
-// Korean counts things with two sets of numbers: native words before counters such as 개, 명 and
-// 시 (세 개, 다섯 명, 세 시), Sino-Korean ones before 년, 월, 분, 원, 번 and the like (삼 년, 오 분).
-// espeak-ng reads every digit as Sino-Korean, so a number from 1 to 99 written in digits before a
-// counter that takes native numbers (1 to 12 before 시 for hours) becomes its native word followed
-// by a space: "3개" → "세 개", "20살" → "스무 살", "2시간" → "두 시간".
-// The counter must end there or go on with a particle ("3시에", "5명의"); "3시즌", "2시리즈" and
-// "3 시민" keep their digits, and so do ordinals ("제3시장"), decimals ("2.5시간") and parts of
-// longer numbers ("1,005개").
-QString withNativeKoreanNumbers(QStringView text);
+// Number words. Korean counts with two sets: Sino-Korean (일, 이, 삼 … 십, 백, 천, 만, 억) for
+// dates, money, minutes and most counters, native words (하나, 둘, 셋 … 아흔아홉) for up to 99 things,
+// people, hours and the like (세 개, 다섯 명, 세 시).
+
+// The Sino-Korean reading of a string of ASCII digits, grouped by 만 as it is written: "1000" → 천,
+// "10000" → 만, "123456789" → 일억 이천삼백사십오만 육천칠백팔십구. 일 is not said before 십, 백,
+// 천 and a lone 만 (십, 백, 천, 만), but before 억 and 조 it is (일억). Leading zeros are ignored;
+// "0" is 영. Numbers of more than 20 digits are read digit by digit.
+QString sinoKoreanNumber(QStringView digits);
+
+// The native reading of 1..99 in the form it takes before a counter or alone.
+enum class NativeForm {
+    BeforeCounter,   // 한, 두, 세, 네, 스무: 한 개, 스무 살
+    Alone,           // 하나, 둘, 셋, 넷, 스물: 하나에서 셋
+};
+QString nativeKoreanNumber(int number, NativeForm form);
+
+// Digit by digit, as codes and telephone numbers are read: "010" → 공일공.
+QString koreanDigits(QStringView digits);
+
+// Decimal places, digit by digit with 영 for 0: "05" → 영오.
+QString koreanDecimalPlaces(QStringView digits);

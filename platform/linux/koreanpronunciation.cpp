@@ -1,9 +1,12 @@
 #include "koreanpronunciation.h"
 
 #include "hangle.h"
-#include "koreannumbers.h"
+#include "koreanlexicon.h"
+#include "koreantext.h"
 
 #include <QList>
+
+#include <vector>
 
 #include <utility>
 
@@ -25,19 +28,27 @@ enum Final {
 constexpr int MedialUi = 19;  // ㅢ
 constexpr int MedialI = 20;   // ㅣ
 
-// Words whose pronunciation the rules get wrong, as the engine should read them. Most keep ㄴ
-// before ㄹ where the rules would make ㄹㄹ (a word ending in ㄴ before a suffix 란, 량, 력, 령,
-// 로, 론, 료, 류, 례); the rest insert ㄴ before 이, 야, 여, 요, 유 at a joint of two words.
-constexpr std::pair<QStringView, QStringView> Exceptions[] = {
-    {u"의견란", u"의견난"}, {u"임진란", u"임진난"}, {u"생산량", u"생산냥"}, {u"생산력", u"생산녁"},
-    {u"결단력", u"결딴녁"}, {u"판단력", u"판단녁"}, {u"공권력", u"공꿘녁"}, {u"동원령", u"동원녕"},
-    {u"상견례", u"상견녜"}, {u"횡단로", u"횡단노"}, {u"이원론", u"이원논"}, {u"입원료", u"이붠뇨"},
-    {u"구근류", u"구근뉴"}, {u"음운론", u"음운논"}, {u"공신력", u"공신녁"}, {u"정신력", u"정신녁"},
-    {u"신문로", u"신문노"}, {u"보존료", u"보존뇨"},
-    {u"색연필", u"생년필"}, {u"솜이불", u"솜니불"}, {u"식용유", u"시굥뉴"}, {u"담요", u"담뇨"},
-    {u"한여름", u"한녀름"}, {u"맨입", u"맨닙"}, {u"눈요기", u"눈뇨기"}, {u"휘발유", u"휘발류"},
-    {u"서울역", u"서울력"},
-};
+// The initial that sounds like this single final.
+int initialFor(int final)
+{
+    switch (final) {
+    case FG: return IG;
+    case FGG: return IGG;
+    case FN: return IN;
+    case FD: return ID;
+    case FL: return IR;
+    case FM: return IM;
+    case FB: return IB;
+    case FS: return IS;
+    case FSS: return ISS;
+    case FJ: return IJ;
+    case FCH: return ICH;
+    case FK: return IK;
+    case FT: return IT;
+    case FP: return IP;
+    default: return IVowel;
+    }
+}
 
 int tensed(int initial)
 {
@@ -80,6 +91,18 @@ int simplified(QChar syllable, int final, QChar next, bool *tense)
     }
 }
 
+// A final before a consonant or at the end of a word is said in its plain sound: 옷 [옫], 했다
+// [핻따], 부엌 [부억]. The engine releases a written ㅅ, ㅈ or ㅊ there.
+int neutralised(int final)
+{
+    switch (final) {
+    case FS: case FSS: case FJ: case FCH: case FT: case FH: return FD;
+    case FGG: case FK: return FG;
+    case FP: return FB;
+    default: return final;
+    }
+}
+
 int nasalised(int final)
 {
     switch (final) {
@@ -101,14 +124,33 @@ void applyBoundary(QChar ca, HangulSyllable &a, QChar cb, HangulSyllable &b)
     if (a.final == FNone)
         return;
 
-    // Before a vowel the final moves over, which the engine does itself; only ㅎ falls silent.
+    // Before a vowel the final moves over: 밥을 [바블]. The engine would link it too, but keeps ㅂ,
+    // ㄷ and ㅈ voiceless there. ㅎ falls silent, ㄷ and ㅌ before 이 become ㅈ and ㅊ, and of a double
+    // final the second letter moves over, ㅅ said tense (넋이 [넉씨], 흙이 [흘기], 값을 [갑쓸]).
     if (b.initial == IVowel) {
-        if (a.final == FH)
+        const bool i = b.medial == MedialI;
+        switch (a.final) {
+        case FG: case FGG: case FN: case FL: case FM: case FB: case FS: case FSS: case FJ: case FCH:
+        case FK: case FP:
+            b.initial = initialFor(a.final);
             a.final = FNone;
-        else if (a.final == FNH)
-            a.final = FN;
-        else if (a.final == FLH)
-            a.final = FL;
+            break;
+        case FH: a.final = FNone; break;
+        case FNH: a.final = FNone; b.initial = IN; break;               // 많아 [마나]
+        case FLH: a.final = FNone; b.initial = IR; break;               // 싫어 [시러]
+        case FD: a.final = FNone; b.initial = i ? IJ : ID; break;       // 해돋이 [해도지]
+        case FT: a.final = FNone; b.initial = i ? ICH : IT; break;      // 밭이 [바치]
+        case FLT: a.final = FL; b.initial = i ? ICH : IT; break;        // 핥이다 [할치다]
+        case FGS: a.final = FG; b.initial = ISS; break;
+        case FNJ: a.final = FN; b.initial = IJ; break;
+        case FLG: a.final = FL; b.initial = IG; break;
+        case FLM: a.final = FL; b.initial = IM; break;
+        case FLB: a.final = FL; b.initial = IB; break;
+        case FLS: a.final = FL; b.initial = ISS; break;
+        case FLP: a.final = FL; b.initial = IP; break;
+        case FBS: a.final = FB; b.initial = ISS; break;
+        default: break;
+        }
         return;
     }
 
@@ -178,10 +220,171 @@ void applyBoundary(QChar ca, HangulSyllable &a, QChar cb, HangulSyllable &b)
         a.final = nasalised(a.final);                          // 입니다 [임니다], 국물 [궁물]
 }
 
-// One word: a run of Hangul syllables.
-void respellWord(QString &text, qsizetype from, qsizetype to)
+// What the word lists say of the boundary after a syllable.
+enum class Joint { None, Compound, CarryOver };
+
+struct Boundary
 {
-    for (const auto &[word, spoken] : Exceptions) {
+    Joint joint = Joint::None;
+    bool tense = false;        // the next plain consonant is said tense
+};
+
+struct CompoundEntry
+{
+    QString word;              // without the joint mark
+    qsizetype joint;           // syllables before the joint
+    Joint kind;
+};
+
+const std::vector<CompoundEntry> &compoundEntries()
+{
+    static const std::vector<CompoundEntry> entries = [] {
+        std::vector<CompoundEntry> list;
+        for (const QStringView entry : compounds()) {
+            qsizetype mark = entry.indexOf(u'+');
+            Joint kind = Joint::Compound;
+            if (mark < 0) {
+                mark = entry.indexOf(u'=');
+                kind = Joint::CarryOver;
+            }
+            QString word = entry.left(mark).toString();
+            word += entry.sliced(mark + 1);
+            list.push_back({word, mark, kind});
+        }
+        return list;
+    }();
+    return entries;
+}
+
+int finalOf(QChar syllable)
+{
+    HangulSyllable parts;
+    return splitSyllable(syllable, &parts) ? parts.final : FNone;
+}
+
+int initialOfSyllable(QChar syllable)
+{
+    HangulSyllable parts;
+    return splitSyllable(syllable, &parts) ? parts.initial : -1;
+}
+
+bool endsWithAny(QStringView word, std::span<const QStringView> list)
+{
+    for (const QStringView entry : list)
+        if (word.endsWith(entry))
+            return true;
+    return false;
+}
+
+bool startsWithAny(QStringView word, std::span<const QStringView> list)
+{
+    for (const QStringView entry : list)
+        if (word.startsWith(entry))
+            return true;
+    return false;
+}
+
+// Whether word (up to its end) is a verb in the modifier form -ㄹ: 할, 공부할, 갈, 먹을. A word in
+// 을 is one only where an ending follows it in the same word (먹을지); alone it is far more often
+// the object particle (책을).
+bool isModifier(QStringView word, bool endingFollows)
+{
+    if (word.isEmpty() || finalOf(word.back()) != FL)
+        return false;
+    if (word.back() == u'을')
+        return endingFollows && word.size() > 1 && finalOf(word[word.size() - 2]) != FNone;
+    return endsWithAny(word, modifierSyllables()) && !endsWithAny(word, nounsLikeModifiers());
+}
+
+// The lexicon's say on each boundary inside word (boundary i lies after syllable i).
+std::vector<Boundary> lexiconBoundaries(QStringView word)
+{
+    std::vector<Boundary> boundaries(size_t(word.size()));
+    for (const CompoundEntry &entry : compoundEntries())
+        for (qsizetype at = word.indexOf(entry.word); at >= 0; at = word.indexOf(entry.word, at + 1))
+            boundaries[size_t(at + entry.joint - 1)].joint = entry.kind;
+
+    // ㄷ, ㅅ, ㅈ after ㄹ in Sino-Korean words.
+    for (const QStringView sino : sinoKoreanWords())
+        for (qsizetype at = word.indexOf(sino); at >= 0; at = word.indexOf(sino, at + 1))
+            for (qsizetype i = at; i + 1 < at + sino.size(); ++i) {
+                const int next = initialOfSyllable(word[i + 1]);
+                if (finalOf(word[i]) == FL && (next == ID || next == IS || next == IJ))
+                    boundaries[size_t(i)].tense = true;
+            }
+
+    // Endings after a verb stem in ㄴ or ㅁ.
+    for (const StemEndings &stem : sonorantVerbStems()) {
+        if (!word.startsWith(stem.stem))
+            continue;
+        const QStringView rest = word.sliced(stem.stem.size());
+        for (const QStringView ending : stem.endings.split(u' '))
+            if (rest.startsWith(ending))
+                boundaries[size_t(stem.stem.size() - 1)].tense = true;
+    }
+
+    // Endings written together with the modifier -ㄹ: 할게, 먹을지, 볼수록.
+    for (qsizetype i = 0; i + 1 < word.size(); ++i) {
+        if (finalOf(word[i]) != FL)
+            continue;
+        const QStringView rest = word.sliced(i + 1);
+        if (rest.startsWith(u"수록") || (startsWithAny(rest, modifierEndings()) && isModifier(word.first(i + 1), true)))
+            boundaries[size_t(i)].tense = true;
+    }
+    return boundaries;
+}
+
+// 이, 야, 여, 요, 유 (and the same with a final): the syllables before which ㄴ is inserted.
+bool takesInsertedN(const HangulSyllable &syllable)
+{
+    constexpr int Ya = 2, Yeo = 6, Yo = 12, Yu = 17;
+    const int m = syllable.medial;
+    return syllable.initial == IVowel && (m == MedialI || m == Ya || m == Yeo || m == Yo || m == Yu);
+}
+
+// The first part's final said in its plain sound, as it sounds at the end of a word.
+int plainSound(int final)
+{
+    switch (final) {
+    case FG: case FGG: case FGS: case FK: case FLG: return IG;
+    case FN: case FNJ: case FNH: return IN;
+    case FD: case FS: case FSS: case FJ: case FCH: case FT: case FH: return ID;
+    case FL: case FLS: case FLT: case FLH: case FLB: return IR;
+    case FM: case FLM: return IM;
+    case FB: case FP: case FLP: case FBS: return IB;
+    default: return IVowel;
+    }
+}
+
+// A joint of a compound before a vowel: ㄴ inserted before 이, 야, 여, 요, 유, else the plain sound
+// of the final carried over. Returns false where the ordinary rules apply.
+bool applyJoint(Joint joint, HangulSyllable &a, HangulSyllable &b)
+{
+    if (joint == Joint::None || b.initial != IVowel || a.final == FNone)
+        return false;
+    if (joint == Joint::Compound && takesInsertedN(b)) {
+        b.initial = a.final == FL ? IR : IN;     // 서울역 [서울력], 솜이불 [솜니불]
+        return false;                            // and then 색연필 [생년필] by the ordinary rules
+    }
+    if (a.final == FNG)
+        return true;                             // ㅇ never moves over
+    b.initial = plainSound(a.final);
+    a.final = FNone;
+    return true;
+}
+
+// What a modifier -ㄹ does to the first consonant of the word after it, across the space: it is
+// tensed (할 것을 [할 꺼슬], 갈 곳 [갈 꼳], 할 정도 [할 쩡도]), and before 이, 야, 여, 요, 유 an ㄹ
+// is inserted (할 일 [할 릴]).
+enum class AfterModifier { Nothing, Tensed, Inserted };
+
+// One word: a run of Hangul syllables, after a modifier -ㄹ or not.
+void respellWord(QString &text, qsizetype from, qsizetype to, AfterModifier modifier)
+{
+    const QStringView written = QStringView(text).sliced(from, to - from);
+    std::vector<Boundary> boundaries = lexiconBoundaries(written);
+
+    for (const auto &[word, spoken] : pronunciationExceptions()) {
         for (qsizetype at = QStringView(text).sliced(from, to - from).indexOf(word); at >= 0;
              at = QStringView(text).sliced(from, to - from).indexOf(word, at + spoken.size())) {
             // Same length, so the run keeps its bounds.
@@ -198,34 +401,64 @@ void respellWord(QString &text, qsizetype from, qsizetype to)
         }
     }
     HangulSyllable a;
-    QChar written = text[from];
-    splitSyllable(written, &a);
+    QChar current = text[from];
+    splitSyllable(current, &a);
+    if (modifier != AfterModifier::Nothing) {
+        a.initial = modifier == AfterModifier::Inserted ? IR : tensed(a.initial);
+        text[from] = joinSyllable(a);
+    }
     for (qsizetype i = from; i + 1 < to; ++i) {
-        const QChar nextWritten = text[i + 1];
+        const QChar next = text[i + 1];
         HangulSyllable b;
-        splitSyllable(nextWritten, &b);
+        splitSyllable(next, &b);
         const HangulSyllable oldA = a;
         const HangulSyllable oldB = b;
-        applyBoundary(written, a, nextWritten, b);
+        const Boundary boundary = boundaries[size_t(i - from)];
+        if (!applyJoint(boundary.joint, a, b))
+            applyBoundary(current, a, next, b);
+        if (b.initial != IVowel)
+            a.final = neutralised(a.final);
+        if (boundary.tense)
+            b.initial = tensed(b.initial);
         if (!(a == oldA))
             text[i] = joinSyllable(a);
         if (!(b == oldB))
             text[i + 1] = joinSyllable(b);
         a = b;
-        written = nextWritten;
+        current = next;
     }
     // At the end of the word a double final keeps one letter, too; the engine would say 여덟 as 여덥.
     bool tense = false;
-    const int last = simplified(written, a.final, QChar(), &tense);
+    const int last = neutralised(simplified(current, a.final, QChar(), &tense));
     if (last != a.final) {
         a.final = last;
         text[to - 1] = joinSyllable(a);
     }
 }
 
+AfterModifier afterModifier(QStringView before, QStringView word)
+{
+    if (before.isEmpty() || finalOf(before.back()) != FL)
+        return AfterModifier::Nothing;
+    for (const QStringView bound : boundNouns())
+        if (word == bound)
+            return AfterModifier::Tensed;
+    if (!isModifier(before, false))
+        return AfterModifier::Nothing;
+    HangulSyllable first;
+    splitSyllable(word.front(), &first);
+    if (first.initial == IVowel)
+        return takesInsertedN(first) ? AfterModifier::Inserted : AfterModifier::Nothing;
+    return AfterModifier::Tensed;
+}
+
 void respellRuns(QString &text)
 {
+    // Respelling keeps every syllable in its place, so the text as written stays at hand.
+    const QString written = text;
     const qsizetype n = text.size();
+    qsizetype previousFrom = -1;
+    qsizetype previousTo = -1;
     qsizetype i = 0;
     while (i < n) {
         if (!isHangulSyllable(text[i])) {
@@ -235,7 +468,14 @@ void respellRuns(QString &text)
         qsizetype end = i + 1;
         while (end < n && isHangulSyllable(text[end]))
             ++end;
-        respellWord(text, i, end);
+        const bool afterSpace = previousTo >= 0 && previousTo == i - 1 && text[i - 1] == u' ';
+        const AfterModifier modifier = afterSpace
+            ? afterModifier(QStringView(written).sliced(previousFrom, previousTo - previousFrom),
+                            QStringView(written).sliced(i, end - i))
+            : AfterModifier::Nothing;
+        respellWord(text, i, end, modifier);
+        previousFrom = i;
+        previousTo = end;
         i = end;
     }
 }
@@ -244,7 +484,7 @@ void respellRuns(QString &text)
 
 QString koreanPronunciation(QStringView text)
 {
-    QString result = withNativeKoreanNumbers(text);
+    QString result = readKoreanText(text);
     respellRuns(result);
     return result;
 }

@@ -7,16 +7,17 @@
 // doubled t. These functions respell Korean as it is pronounced, so that reading the result letter
 // by letter gives the standard pronunciation (입니다 → 임니다, 신라 → 실라, 좋다 → 조타).
 //
-// The sound changes at each syllable boundary inside a word (a run of Hangul syllables):
-// nasalisation, liquidisation, ㄹ after other finals read ㄴ, aspiration with ㅎ, ㅎ dropped before
-// a vowel, double finals simplified before a consonant and at the end of a word, and tensing where
-// a simplified double final no longer shows the engine that it is due. ㅢ after a consonant is said
-// ㅣ. A short table holds words that break the rules (의견란 → 의견난). Numbers before counters that
-// take native numbers are spelt out first (3개 → 세 개). Liaison (먹어), palatalisation (같이),
-// tensing after a plain stop (학교) and final neutralisation (옷) are left alone: espeak-ng already
-// gets them right.
+// First the text is read as a Korean reader reads it (readKoreanText: numbers, units, dates, times,
+// acronyms). Then the sound changes at each syllable boundary inside a word (a run of Hangul
+// syllables): liaison, final neutralisation, palatalisation, nasalisation, liquidisation, ㄹ after
+// other finals read ㄴ, aspiration with ㅎ, ㅎ dropped before a vowel, double finals simplified or
+// split, ㅢ after a consonant said ㅣ. What the letters do not show comes from the word lists in
+// koreanlexicon.cpp: the joints of compounds (ㄴ inserted: 솜이불 → 솜니불; the plain final carried
+// over: 겉옷 → 거돋), tensing in Sino-Korean words (발달 → 발딸), after verb stems in ㄴ or ㅁ
+// (안고 → 안꼬) and after the modifier -ㄹ, also across a space (할 것을 → 할 꺼슬), and words that
+// break the rules (문법 → 문뻡). Tensing after a plain stop (학교) is left to the engine.
 //
-// Everything that is not Hangul or a counted number is copied unchanged.
+// Everything that is not Hangul and no number, sign or acronym is copied unchanged.
 QString koreanPronunciation(QStringView text);
 
 // The same for SSML (as sapiToSsml writes it): only text outside tags is respelled, and not inside

@@ -10,6 +10,9 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/sapitossml.h ${CMAKE_CURRENT_LIST_DIR}/sapitossml.cpp
     ${CMAKE_CURRENT_LIST_DIR}/speechchunk.h ${CMAKE_CURRENT_LIST_DIR}/speechchunk.cpp
     ${CMAKE_CURRENT_LIST_DIR}/koreannumbers.h ${CMAKE_CURRENT_LIST_DIR}/koreannumbers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/koreantexttables.h ${CMAKE_CURRENT_LIST_DIR}/koreantexttables.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/koreantext.h ${CMAKE_CURRENT_LIST_DIR}/koreantext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/koreanlexicon.h ${CMAKE_CURRENT_LIST_DIR}/koreanlexicon.cpp
     ${CMAKE_CURRENT_LIST_DIR}/koreanpronunciation.h ${CMAKE_CURRENT_LIST_DIR}/koreanpronunciation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enginetext.h ${CMAKE_CURRENT_LIST_DIR}/enginetext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../speechtools.h ${CMAKE_CURRENT_LIST_DIR}/speechtools.cpp

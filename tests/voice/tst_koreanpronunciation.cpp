@@ -73,7 +73,7 @@ private slots:
         QTest::newRow("ㄵ before ㅎ keeps ㄴ") << u"앉히다"_s << u"안치다"_s;
         QTest::newRow("ㄼ before ㅎ keeps ㄹ") << u"넓히다"_s << u"널피다"_s;
         QTest::newRow("ㅎ before a vowel falls silent") << u"좋아요"_s << u"조아요"_s;
-        QTest::newRow("ㅀ before a vowel: ㅎ silent, the engine links ㄹ [시러]") << u"싫어"_s << u"실어"_s;
+        QTest::newRow("ㅀ before a vowel: ㅎ silent, ㄹ linked") << u"싫어"_s << u"시러"_s;
 
         // Double finals before a consonant, with the tensing the standard writes.
         QTest::newRow("ㄼ keeps ㄹ, ㄷ tensed") << u"넓다"_s << u"널따"_s;
@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("ㄴ before 량 stays ㄴ") << u"생산량"_s << u"생산냥"_s;
         QTest::newRow("ㄴ before 력 stays ㄴ, 단 tensed") << u"결단력"_s << u"결딴녁"_s;
         QTest::newRow("ㄴ before 료 stays ㄴ") << u"입원료"_s << u"이붠뇨"_s;
-        QTest::newRow("ㄴ before 론 stays ㄴ") << u"음운론과"_s << u"음운논과"_s;
+        QTest::newRow("ㄴ before 론 stays ㄴ") << u"음운론과"_s << u"으문논과"_s;
         QTest::newRow("ㄴ before 라 of a loanword joins ㄹ") << u"온라인"_s << u"올라인"_s;
         QTest::newRow("ㄴ inserted at a joint") << u"색연필"_s << u"생년필"_s;
         QTest::newRow("exception inside a longer word") << u"담요를"_s << u"담뇨를"_s;
@@ -117,45 +117,70 @@ private slots:
         QTest::newRow("ㄹ before ㄹ") << u"알려드리는"_s << u"알려드리는"_s;
         QTest::newRow("ㄴ before ㄴ, ㅎ after ㅇ") << u"안녕하세요"_s << u"안녕하세요"_s;
         QTest::newRow("ㅎ after ㄴ stays") << u"전화"_s << u"전화"_s;
-        QTest::newRow("liaison: the engine [머거]") << u"먹어"_s << u"먹어"_s;
-        QTest::newRow("palatalisation: the engine [가치]") << u"같이"_s << u"같이"_s;
         QTest::newRow("tensing after a stop: the engine [학꾜]") << u"학교"_s << u"학교"_s;
         QTest::newRow("no rule across a space") << u"국 물"_s << u"국 물"_s;
-        QTest::newRow("no rule across other letters") << u"국A물"_s << u"국A물"_s;
+        QTest::newRow("no rule across other letters") << u"국a물"_s << u"국a물"_s;
         QTest::newRow("sentence with punctuation")
-            << u"정각입니다. 국물이 좋다!"_s << u"정각임니다. 궁물이 조타!"_s;
+            << u"정각입니다. 국물이 좋다!"_s << u"정가김니다. 궁무리 조타!"_s;
         QTest::newRow("mixed text with a version number")
-            << u"Vokari 3.0입니다"_s << u"Vokari 3.0임니다"_s;
+            << u"Vokari 3.0입니다"_s << u"Vokari 삼 점 영임니다"_s;
         QTest::newRow("compatibility letters are no syllables") << u"ㅂㄴ"_s << u"ㅂㄴ"_s;
         QTest::newRow("empty") << QString() << QString();
 
-        // Native numbers before counters.
-        QTest::newRow("3개") << u"3개"_s << u"세 개"_s;
-        QTest::newRow("5명") << u"5명"_s << u"다섯 명"_s;
-        QTest::newRow("20 alone is 스무") << u"20살"_s << u"스무 살"_s;
-        QTest::newRow("25: tens and units") << u"25명의"_s << u"스물다섯 명의"_s;
-        QTest::newRow("99 is the last") << u"99마리"_s << u"아흔아홉 마리"_s;
-        QTest::newRow("100 stays Sino-Korean") << u"100개"_s << u"100개"_s;
-        QTest::newRow("시간 before 시") << u"2시간"_s << u"두 시간"_s;
-        QTest::newRow("hour with a particle") << u"3시에"_s << u"세 시에"_s;
-        QTest::newRow("hour and minutes") << u"오후 3시 5분입니다"_s << u"오후 세 시 5분임니다"_s;
-        QTest::newRow("noon") << u"오전 12시 정각입니다"_s << u"오전 열두 시 정각임니다"_s;
-        QTest::newRow("13시 is Sino-Korean") << u"13시"_s << u"13시"_s;
-        QTest::newRow("leading zero, space") << u"03 시"_s << u"세 시"_s;
-        QTest::newRow("duration") << u"1시간 10분"_s << u"한 시간 10분"_s;
-        QTest::newRow("ordinal 번째") << u"3번째"_s << u"세 번째"_s;
-        QTest::newRow("counter then space") << u"잔 2잔 주세요"_s << u"잔 두 잔 주세요"_s;
-        QTest::newRow("the 3 of 3시즌 is no hour") << u"3시즌"_s << u"3시즌"_s;
-        QTest::newRow("제3시장 is an ordinal") << u"제3시장"_s << u"제3시장"_s;
-        QTest::newRow("2시리즈 is no hour") << u"2시리즈"_s << u"2시리즈"_s;
-        QTest::newRow("3 시민 is no hour") << u"3 시민"_s << u"3 시민"_s;
-        QTest::newRow("개월 counts with Sino-Korean") << u"3개월"_s << u"3개월"_s;
-        QTest::newRow("달러 is no 달") << u"2달러"_s << u"2달러"_s;
-        QTest::newRow("dates, minutes, 번 stay")
-            << u"2024년 3월 5일 7분 3번"_s << u"2024년 3월 5일 7분 3번"_s;
-        QTest::newRow("decimals stay") << u"2.5시간"_s << u"2.5시간"_s;
-        QTest::newRow("part of a longer number") << u"1,005개"_s << u"1,005개"_s;
-        QTest::newRow("counted, then the rules") << u"3개입니다"_s << u"세 개임니다"_s;
+        // Liaison: a final before a vowel moves over, ㅂ, ㄷ and ㅈ voiced as the engine does not.
+        QTest::newRow("liaison") << u"먹어 밥을 믿어 잊어"_s << u"머거 바블 미더 이저"_s;
+        QTest::newRow("ㅇ stays") << u"강아지"_s << u"강아지"_s;
+        QTest::newRow("final neutralised at the end and before a consonant")
+            << u"옷 꽃 부엌 했다 낮도"_s << u"옫 꼳 부억 핻다 낟도"_s;
+
+        // Palatalisation.
+        QTest::newRow("ㄷ before 이") << u"해돋이 굳이 맏이"_s << u"해도지 구지 마지"_s;
+        QTest::newRow("ㅌ before 이") << u"밭이 같이 끝이"_s << u"바치 가치 끄치"_s;
+        QTest::newRow("ㄷ before 히") << u"굳히다 묻히다"_s << u"구치다 무치다"_s;
+        QTest::newRow("ㄾ before 이") << u"핥이다"_s << u"할치다"_s;
+        QTest::newRow("contracted 혀") << u"닫혀 맏형"_s << u"다쳐 마텽"_s;
+
+        // Double finals before a vowel: the second letter moves over.
+        QTest::newRow("ㄳ") << u"넋이"_s << u"넉씨"_s;
+        QTest::newRow("ㄺ") << u"흙이 닭을"_s << u"흘기 달글"_s;
+        QTest::newRow("ㅄ") << u"값을 없어"_s << u"갑쓸 업써"_s;
+        QTest::newRow("ㄵ, ㄻ, ㄼ") << u"앉아 젊은 넓어"_s << u"안자 절믄 널버"_s;
+
+        // Joints of compounds: ㄴ inserted, or the plain final carried over.
+        QTest::newRow("ㄴ inserted") << u"솜이불 색연필 맨입"_s << u"솜니불 생년필 맨닙"_s;
+        QTest::newRow("ㄹ after ㄹ") << u"서울역 휘발유"_s << u"서울력 휘발류"_s;
+        QTest::newRow("inside a longer word") << u"솜이불을 담요를"_s << u"솜니부를 담뇨를"_s;
+        QTest::newRow("no compound: no ㄴ") << u"등용문 금요일"_s << u"등용문 그묘일"_s;
+        QTest::newRow("plain sound carried over") << u"겉옷 헛웃음"_s << u"거돋 허두슴"_s;
+        QTest::newRow("carried over from a double final") << u"맛없다 넋없이 값어치"_s
+                                                           << u"마덥따 너겁씨 가버치"_s;
+        QTest::newRow("carried over before 이 where marked") << u"첫인상"_s << u"처딘상"_s;
+        QTest::newRow("numbers") << u"십육 열여섯"_s << u"심뉵 열려섣"_s;
+
+        // Tensing the letters do not show.
+        QTest::newRow("ㄹ before ㄷ, ㅅ, ㅈ in Sino-Korean words")
+            << u"발달 갈등 물질 일시"_s << u"발딸 갈뜽 물찔 일씨"_s;
+        QTest::newRow("native words keep them plain") << u"말도 물지 일정"_s << u"말도 물지 일쩡"_s;
+        QTest::newRow("after a verb stem in ㄴ or ㅁ") << u"안고 삼고 넘지 신다"_s << u"안꼬 삼꼬 넘찌 신따"_s;
+        QTest::newRow("not where the word is another one") << u"신고 감자 남자 심지어"_s
+                                                           << u"신고 감자 남자 심지어"_s;
+        QTest::newRow("ㄻ of a stem") << u"젊지"_s << u"점찌"_s;
+        QTest::newRow("modifier before a bound noun")
+            << u"할 것을 갈 곳 할 수는 먹을 것"_s << u"할 꺼슬 갈 꼳 할 쑤는 머글 껃"_s;
+        QTest::newRow("modifier before any word") << u"공부할 시간 할 정도"_s << u"공부할 씨간 할 쩡도"_s;
+        QTest::newRow("ㄹ inserted after a modifier") << u"할 일"_s << u"할 릴"_s;
+        QTest::newRow("the object particle is no modifier") << u"책을 보다 역할 분담"_s
+                                                            << u"채글 보다 여칼 분담"_s;
+        QTest::newRow("endings written with -ㄹ") << u"할게요 먹을지 볼수록"_s << u"할께요 머글찌 볼쑤록"_s;
+        QTest::newRow("exception words") << u"문법 인기 물가"_s << u"문뻡 인끼 물까"_s;
+
+        // Whole phrases: numbers read, then the sound changes.
+        QTest::newRow("time announcement") << u"지금 시각은 3시 4분 입니다."_s << u"지금 시가근 세시 사분 임니다."_s;
+        QTest::newRow("alarm")
+            << u"1시간 30분 뒤에 알람을 울려 드리겠습니다!"_s << u"한시간 삼십분 뒤에 알라믈 울려 드리겓슴니다!"_s;
+        QTest::newRow("date") << u"오늘은 2024년 3월 5일 입니다"_s << u"오느른 이처니십사년 사뭘 오일 임니다"_s;
+        QTest::newRow("counted, with the change between") << u"5명 10년"_s << u"다선명 심년"_s;
+        QTest::newRow("acronym") << u"KBS 뉴스입니다"_s << u"케이비에스 뉴스임니다"_s;
     }
 
     void rules()
@@ -175,7 +200,7 @@ private slots:
                                               << u"<prosody rate=\"80%\">임니다</prosody>"_s;
         QTest::newRow("sponsor signal")
             << u"<silence msec=\"2000\"/>보카리가 알려드리는 3시 정각입니다."_s << true
-            << u"<break time=\"2000ms\"/>보카리가 알려드리는 세 시 정각임니다."_s;
+            << u"<break time=\"2000ms\"/>보카리가 알려드리는 세시 정가김니다."_s;
         QTest::newRow("spelt letters stay as written")
             << u"<spell>입니다</spell> 입니다"_s << true
             << u"<say-as interpret-as=\"characters\">입니다</say-as> 임니다"_s;
@@ -186,7 +211,7 @@ private slots:
             << u"<lang langid=\"412\">입니다</lang>입니다"_s << false
             << u"<voice xml:lang=\"ko\">임니다</voice>입니다"_s;
         QTest::newRow("plain text, escaped") << u"국물 & 3개 <b>"_s << true
-                                             << u"궁물 &amp; 세 개 &lt;b&gt;"_s;
+                                             << u"궁물 &amp; 세개 &lt;b&gt;"_s;
         QTest::newRow("another voice leaves plain text") << u"입니다 3개"_s << false << u"입니다 3개"_s;
     }
 
