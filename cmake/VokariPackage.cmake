@@ -5,9 +5,22 @@ set(CPACK_PACKAGE_NAME vokari)
 set(CPACK_PACKAGE_VENDOR "Project Brevia")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "speaking assistant in the system tray, with a Korean interface")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Vokari lives in the system tray and speaks: it announces the time, reads sentence lists,\n reminds of schedule entries, plays spoken announcements over music and reads RSS articles\n aloud. Other programs hand it messages on this computer (vokari-send), over the network\n or through the clipboard. VokariWorkshop and VokariEditor come with it.")
-set(CPACK_PACKAGE_CONTACT "Vokari developers <vokari@localhost>")
+# CPack puts one space before each line and turns an empty line into " .", which is how the
+# control file separates paragraphs; text indented further would be shown verbatim. No double
+# quotes: CPack writes the text into its own configuration unescaped.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Vokari lives in the system tray and speaks with a Korean voice. It announces"
+    "the time at an interval, reads a list of sentences, reminds of weekly"
+    "schedule entries with an alarm, plays spoken announcements over music and"
+    "reads new articles of RSS feeds aloud."
+    ""
+    "Other programs hand it messages to speak: on this computer (vokari-send),"
+    "over the network as HTTP requests, or through the clipboard. A small command"
+    "language and everyday Korean phrases control it."
+    ""
+    "VokariWorkshop, a tool for trying out the message channels, and"
+    "VokariEditor, an editor for sentence files with voice markup, come with it.")
+set(CPACK_PACKAGE_CONTACT "${VOKARI_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

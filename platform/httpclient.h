@@ -21,6 +21,15 @@ private:
     QString m_message;
 };
 
+// A document as the server sent it: the body, once a transfer encoding such as gzip is undone, and
+// the Content-Type of the answer with its parameters ("text/xml; charset=ISO-8859-1"), empty when
+// the server named none. After redirects both are those of the last answer.
+struct HttpDocument
+{
+    QByteArray body;
+    QByteArray contentType;
+};
+
 class HttpClient
 {
 public:
@@ -32,11 +41,12 @@ public:
     // decoded as UTF-8. Throws FetchError on no connection, time-out (connecting and the whole
     // transfer each within timeoutMs) and HTTP status 400 or above. Safe to call from any thread.
     virtual QString fetchText(const QString &url, int timeoutMs = 10000) = 0;
-    // The same GET for a document that names its own encoding (a feed): the request carries the
-    // given Accept header instead of a content type, and the body comes back as the bytes the
-    // server sent, once a transfer encoding such as gzip is undone. Fails as fetchText does, and
-    // also when the body grows beyond MaxDocumentBytes, so an endless answer cannot fill memory.
-    virtual QByteArray fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) = 0;
+    // The same GET for a document whose bytes are decoded by the caller (a feed): the request
+    // carries the given Accept header instead of a content type. Cookies a server sets are kept in
+    // memory for the life of the client and sent back on later document requests (a feed host may
+    // set one and redirect to where it is asked for). Fails as fetchText does, and also when the
+    // body grows beyond MaxDocumentBytes, so an endless answer cannot fill memory.
+    virtual HttpDocument fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) = 0;
     static constexpr qsizetype MaxDocumentBytes = 16 * 1024 * 1024;
 };
 

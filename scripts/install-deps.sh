@@ -16,7 +16,7 @@ packages=(
   xvfb xauth matchbox-window-manager tint2 x11-apps imagemagick xdotool xclip
   sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl strace faketime
   # the Debian package (cpack -G DEB, dpkg-shlibdeps) and the validators of what it installs
-  dpkg-dev file desktop-file-utils appstream groff-base
+  dpkg-dev file desktop-file-utils appstream groff-base lintian
 )
 
 SUDO=""

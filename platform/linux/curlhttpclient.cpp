@@ -4,7 +4,9 @@
 
 #include <curl/curl.h>
 
+#include <array>
 #include <memory>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -81,6 +83,51 @@ struct ListDeleter
 
 } // namespace
 
+// libcurl's cookie engine on a share handle: every easy handle attached to it reads and writes
+// the same cookies. Easy handles on several threads use it at once, so libcurl asks for a lock
+// around each use; one mutex per kind of shared data, as libcurl may hold two kinds at a time.
+class CurlHttpClient::CookieJar
+{
+public:
+    CookieJar()
+        : m_share(curl_share_init())
+    {
+        if (!m_share)
+            return;
+        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &CookieJar::lock);
+        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &CookieJar::unlock);
+        curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
+        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+    }
+    ~CookieJar()
+    {
+        if (m_share)
+            curl_share_cleanup(m_share);
+    }
+    CookieJar(const CookieJar &) = delete;
+    CookieJar &operator=(const CookieJar &) = delete;
+
+    // An empty cookie file name switches the engine on without reading or writing any file.
+    void attach(CURL *curl) const
+    {
+        if (m_share)
+            curl_easy_setopt(curl, CURLOPT_SHARE, m_share);
+        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+    }
+
+private:
+    static std::mutex &mutexFor(void *user, curl_lock_data data)
+    {
+        auto *jar = static_cast<CookieJar *>(user);
+        return jar->m_mutexes[size_t(data) % jar->m_mutexes.size()];
+    }
+    static void lock(CURL *, curl_lock_data data, curl_lock_access, void *user) { mutexFor(user, data).lock(); }
+    static void unlock(CURL *, curl_lock_data data, void *user) { mutexFor(user, data).unlock(); }
+
+    CURLSH *m_share;
+    std::array<std::mutex, CURL_LOCK_DATA_LAST> m_mutexes;
+};
+
 std::unique_ptr<HttpClient> createHttpClient()
 {
     return std::make_unique<CurlHttpClient>();
@@ -89,19 +136,23 @@ std::unique_ptr<HttpClient> createHttpClient()
 CurlHttpClient::CurlHttpClient()
 {
     initCurlOnce();
+    m_cookies = std::make_unique<CookieJar>();
 }
+
+CurlHttpClient::~CurlHttpClient() = default;
 
 QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
 {
-    return QString::fromUtf8(get(url, "Content-Type: application/x-www-form-urlencoded", timeoutMs, -1));
+    return QString::fromUtf8(get(url, "Content-Type: application/x-www-form-urlencoded", timeoutMs, -1, nullptr).body);
 }
 
-QByteArray CurlHttpClient::fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs)
+HttpDocument CurlHttpClient::fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs)
 {
-    return get(url, "Accept: " + accept, timeoutMs, MaxDocumentBytes);
+    return get(url, "Accept: " + accept, timeoutMs, MaxDocumentBytes, m_cookies.get());
 }
 
-QByteArray CurlHttpClient::get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit)
+HttpDocument CurlHttpClient::get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit,
+                                 CookieJar *cookies)
 {
     initCurlOnce();
     const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
@@ -138,6 +189,8 @@ QByteArray CurlHttpClient::get(const QString &url, const QByteArray &header, int
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &collectStatusLine);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    if (cookies)
+        cookies->attach(h);
 
     const CURLcode result = curl_easy_perform(h);
     if (transfer.tooLarge)
@@ -152,5 +205,7 @@ QByteArray CurlHttpClient::get(const QString &url, const QByteArray &header, int
         const QString line = QString::fromLatin1(transfer.statusLine);
         throw FetchError(line.isEmpty() ? u"HTTP error %1"_s.arg(status) : line);
     }
-    return transfer.body;
+    const char *contentType = nullptr;
+    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+    return {transfer.body, QByteArray(contentType)};
 }

@@ -2,15 +2,22 @@
 
 #include "httpclient.h"
 
+#include <memory>
+
 // libcurl, one easy handle per call, so several threads may fetch at once. No proxy is used and
-// only http and https are spoken; redirects are followed (at most five).
+// only http and https are spoken; redirects are followed (at most five). Document requests share
+// one cookie store in memory, guarded for those threads.
 class CurlHttpClient final : public HttpClient
 {
 public:
     CurlHttpClient();
+    ~CurlHttpClient() override;
     QString fetchText(const QString &url, int timeoutMs = 10000) override;
-    QByteArray fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) override;
+    HttpDocument fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) override;
 
 private:
-    QByteArray get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit);
+    class CookieJar;
+    HttpDocument get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit, CookieJar *cookies);
+
+    std::unique_ptr<CookieJar> m_cookies;
 };

@@ -218,6 +218,29 @@ private slots:
         QVERIFY(!dialog.edit(in));
     }
 
+    void scheduleDialogKeepsAMinuteSetByVoice()
+    {
+        Answers a;
+        FakeClock clock(QDateTime(QDate(2024, 3, 6), QTime(14, 52, 30)));
+        VoiceBox box;
+        TfrmSchedule dialog(clock, a.dialogs, [&] { return box.make(); });
+        for (const int minute : {56, 59}) {
+            const ScheduleDialogExchange in{ScheduleDialogExchange::Modify, 1, 9, minute, u"알람"_s, QString()};
+            QTimer::singleShot(0, &dialog, [&] {
+                QCOMPARE(dialog.UpDownMin->value(), minute);
+                dialog.btnAddModify->click();
+            });
+            const std::optional<ScheduleDialogExchange> out = dialog.edit(in);
+            QVERIFY(out);
+            QCOMPARE(out->minute, minute);
+        }
+        // A new entry steps up to 55 again.
+        dialog.prepare(ScheduleDialogExchange{});
+        QCOMPARE(dialog.UpDownMin->value(), 55);
+        QTest::keyClick(dialog.UpDownMin, Qt::Key_Up);
+        QCOMPARE(dialog.UpDownMin->value(), 55);
+    }
+
     void cornerListEditing()
     {
         Answers a;

@@ -248,6 +248,14 @@ private slots:
         });
         QCOMPARE(dialog.editLine(u"old"_s), std::optional<QString>(u"new"_s));
 
+        // "<br>" shows as a break; breaks pasted in come back as "<br>", so the sentence stays one line.
+        QTimer::singleShot(0, &dialog, [&dialog] {
+            QCOMPARE(dialog.Memo1->toPlainText(), u"가\n나"_s);
+            dialog.Memo1->setPlainText(u"가\n나\r\n다\r라\n"_s);
+            dialog.btnModify->click();
+        });
+        QCOMPARE(dialog.editLine(u"가<br>나"_s), std::optional<QString>(u"가<br>나<br>다<br>라"_s));
+
         QTimer::singleShot(0, &dialog, [&dialog] { dialog.btnCancel->click(); });
         QCOMPARE(dialog.editLine(u"old"_s), std::nullopt);
     }

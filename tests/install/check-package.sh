@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the .deb of an already built tree into a temporary folder and checks what is inside:
-# the programs, the data, the menu entry and metainfo (which must pass their validators), the man
-# pages, and dependencies computed from the binaries.
+# the programs, the data, the icon in every size, the menu entry and metainfo (which must pass
+# their validators), the man pages, dependencies computed from the binaries, a description that
+# apt shows as paragraphs, and lintian's verdict on the whole package.
 #   check-package.sh BUILD_DIR [CPACK]
 set -euo pipefail
 build=$1
@@ -20,8 +21,13 @@ for path in \
   ./usr/bin/vokari ./usr/bin/vokari-send \
   ./usr/share/vokari/SOUND/sponser.wav ./usr/share/vokari/SOUND/schedule.wav ./usr/share/vokari/help/index.html \
   ./usr/share/applications/vokari.desktop ./usr/share/metainfo/org.brevia.Vokari.metainfo.xml \
-  ./usr/share/icons/hicolor/64x64/apps/vokari.png \
+  ./usr/share/icons/hicolor/scalable/apps/vokari.svg \
+  ./usr/share/doc/vokari/copyright ./usr/share/doc/vokari/changelog.gz \
   ./usr/share/man/man1/vokari.1.gz ./usr/share/man/man1/vokari-send.1.gz; do
+  grep -qxF "$path" <<<"$contents" || { echo "missing in package: $path"; failed=1; }
+done
+for size in 16 22 24 32 48 64 128 256; do
+  path=./usr/share/icons/hicolor/${size}x${size}/apps/vokari.png
   grep -qxF "$path" <<<"$contents" || { echo "missing in package: $path"; failed=1; }
 done
 # Nothing of the build or test tree slips in.
@@ -32,6 +38,13 @@ echo "depends: $depends"
 for lib in libqt6widgets6 libqt6network6 libcurl libespeak-ng qt6-qpa-plugins espeak-ng-data; do
   grep -q "$lib" <<<"$depends" || { echo "Depends lacks $lib"; failed=1; }
 done
+
+# The extended description: each line opens with exactly one space (more is shown verbatim, as a
+# block of code), and an empty line is " .".
+description=$(dpkg-deb --field "$deb" Description | tail -n +2)
+if [ -z "$description" ] || grep -nvE '^ [^ ]' <<<"$description"; then
+  echo "the extended description is missing, or has the lines above indented wrongly"; failed=1
+fi
 
 root="$out/root"
 dpkg-deb --extract "$deb" "$root"
@@ -46,4 +59,11 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
     [ -z "$warnings" ] || { echo "$page: $warnings"; failed=1; }
   fi
 done
+# Errors and warnings fail; what is so on purpose is overridden, with its reason, in the
+# package's own overrides file (data/package/lintian-overrides). Informational tags are shown.
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning --display-info "$deb" || { echo "lintian found faults above"; failed=1; }
+else
+  echo "lintian is not installed (scripts/install-deps.sh installs it)"; failed=1
+fi
 exit $failed

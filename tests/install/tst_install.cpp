@@ -81,7 +81,8 @@ void TestInstall::installsFiles_data()
     for (const char *path : {"bin/vokari", "bin/vokari-send", "share/vokari/SOUND/sponser.wav",
                              "share/vokari/SOUND/schedule.wav", "share/vokari/help/index.html",
                              "share/applications/vokari.desktop", "share/metainfo/org.brevia.Vokari.metainfo.xml",
-                             "share/icons/hicolor/64x64/apps/vokari.png", "share/man/man1/vokari.1.gz",
+                             "share/icons/hicolor/64x64/apps/vokari.png", "share/icons/hicolor/scalable/apps/vokari.svg",
+                             "share/doc/vokari/copyright", "share/man/man1/vokari.1.gz",
                              "share/man/man1/vokari-send.1.gz"})
         QTest::newRow(path) << QString::fromLatin1(path);
 }

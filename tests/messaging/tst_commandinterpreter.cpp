@@ -35,7 +35,8 @@ private:
 
 // The interpreter over the user-function rig. Each row's setup is a few words:
 // "quiet" (voice feedback off), "name N" (assistant name), "volume L R", "unidentified N",
-// "running K" (user function K started before the command), "reserve A H M" (power-off time).
+// "running K" (user function K started before the command), "reserve A H M" (power-off time),
+// "no-corners" (the announcement list is empty).
 struct Fixture
 {
     Fixture()
@@ -62,6 +63,8 @@ struct Fixture
                 volume.setValue(FakeWaveVolume::stereo(w[1].toUShort(), w[2].toUShort()));
             } else if (w[0] == u"unidentified") {
                 rig.settings.unidentifiedCommand = w[1].toInt();
+            } else if (w[0] == u"no-corners") {
+                rig.mp3.empty = true;
             } else if (w[0] == u"running") {
                 rig.functions.StartUserFunction(UserFunctionKind(w[1].toInt()));
             } else if (w[0] == u"reserve") {
@@ -258,6 +261,12 @@ void TestCommandInterpreter::phrase_data()
     QTest::newRow("in order again") << u"running 4"_s << u"처음부터 틀어줘"_s << QStringList{u"mp3 playInOrder"_s} << purged;
     QTest::newRow("music off pauses") << u"running 4"_s << u"음악 꺼"_s << QStringList{u"mp3 paused"_s} << purged;
     QTest::newRow("next song, not Daum") << u"running 4"_s << u"다음 곡"_s << QStringList{u"mp3 forceNext"_s} << purged;
+    // The announcement operations leave another active function alone, and need corners.
+    for (const QString &setup : {u"running 2"_s, u"no-corners, running 4"_s}) {
+        QTest::addRow("repeat this song, %s", qPrintable(setup)) << setup << u"이 노래만 계속 들려줘"_s << none << purged;
+        QTest::addRow("in order again, %s", qPrintable(setup)) << setup << u"처음부터 틀어줘"_s << none << purged;
+        QTest::addRow("next song, %s", qPrintable(setup)) << setup << u"다음 곡"_s << none << purged;
+    }
     QTest::newRow("music on") << QString() << u"음악 틀어 줘"_s
                               << QStringList{u"mp3 started"_s, u"function 4"_s, u"caption 사용자 기능 (MP3 멘트)"_s}
                               << QStringList{speak(u"MP3 멘트 기능을 시작합니다."_s)};

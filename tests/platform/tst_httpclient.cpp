@@ -77,6 +77,17 @@ private:
             response.set_content(std::string(size_t(HttpClient::MaxDocumentBytes) + 1, 'x'), "application/xml");
         } else if (request.path == "/moved-cp949") {
             response.set_redirect("/cp949");
+        } else if (request.path == "/login") {
+            // A feed host that hands out a session cookie and sends the reader on to the feed.
+            response.set_header("Set-Cookie", "session=abc123; Path=/; HttpOnly");
+            response.set_redirect("/members/feed");
+        } else if (request.path == "/members/feed") {
+            if (request.get_header_value("Cookie").find("session=abc123") == std::string::npos) {
+                response.status = 403;
+                response.set_content("no session", "text/plain");
+            } else {
+                response.set_content("<rss/>", "text/xml; charset=ISO-8859-1");
+            }
         } else {
             response.set_content("보카리: 메세지를 보냈습니다. ✓", "text/plain; charset=utf-8");
         }
@@ -138,11 +149,13 @@ private slots:
         LoopbackServer server;
         const QByteArray sent("\xB6\xCB \xC7\xD1\xB1\xDB\x00\xFF", 9);   // code page 949, a NUL, a stray byte
         const QByteArray accept("application/xml;q=0.9,*/*;q=0.8");
-        QCOMPARE(http().fetchDocument(server.url(u"/cp949"_s), accept), sent);
+        const HttpDocument document = http().fetchDocument(server.url(u"/cp949"_s), accept);
+        QCOMPARE(document.body, sent);
+        QCOMPARE(document.contentType, QByteArray("application/rss+xml"));
         QCOMPARE(server.accept(), accept);
         QCOMPARE(server.contentType(), QByteArray());
-        QCOMPARE(http().fetchDocument(server.url(u"/moved-cp949"_s), accept), sent);
-        QCOMPARE(http().fetchDocument(server.url(u"/deflated"_s), accept), QByteArray(4000, 'v'));
+        QCOMPARE(http().fetchDocument(server.url(u"/moved-cp949"_s), accept).body, sent);
+        QCOMPARE(http().fetchDocument(server.url(u"/deflated"_s), accept).body, QByteArray(4000, 'v'));
         try {
             http().fetchDocument(server.url(u"/missing/feed"_s), accept);
             QFAIL("no FetchError");
@@ -154,6 +167,25 @@ private slots:
             QFAIL("no FetchError");
         } catch (const FetchError &error) {
             QVERIFY2(error.message().contains(u"larger"_s), qPrintable(error.message()));
+        }
+    }
+
+    void documentCookiesFollowRedirectsAndStayInMemory()
+    {
+        LoopbackServer server;
+        const QByteArray accept("application/xml");
+        const HttpDocument feed = http().fetchDocument(server.url(u"/login"_s), accept);
+        QCOMPARE(feed.body, QByteArray("<rss/>"));
+        QCOMPARE(feed.contentType, QByteArray("text/xml; charset=ISO-8859-1"));   // of the last answer
+        // The next round goes straight to the feed with the cookie it was given.
+        QCOMPARE(http().fetchDocument(server.url(u"/members/feed"_s), accept).body, QByteArray("<rss/>"));
+        // Another client starts with no cookie: nothing was written anywhere.
+        const std::unique_ptr<HttpClient> fresh = createHttpClient();
+        try {
+            fresh->fetchDocument(server.url(u"/members/feed"_s), accept);
+            QFAIL("no FetchError");
+        } catch (const FetchError &error) {
+            QVERIFY2(error.message().contains(u"403"_s), qPrintable(error.message()));
         }
     }
 

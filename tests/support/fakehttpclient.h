@@ -45,10 +45,10 @@ public:
     {
         return QString::fromUtf8(fetch(url, timeoutMs));
     }
-    QByteArray fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) override
+    HttpDocument fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) override
     {
         Q_UNUSED(accept);
-        return fetch(url, timeoutMs);
+        return {fetch(url, timeoutMs), {}};
     }
 
     QStringList urls() const

@@ -122,6 +122,56 @@ private slots:
         QCOMPARE(result.items[0].title, title);
     }
 
+    // Byte-order mark, then the charset the server names for an XML media type, then the
+    // declaration, then UTF-8.
+    void precedence_data()
+    {
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("title");
+        const QByteArray korean = toCp949(u"한글 똠 뷁"_s);   // 똠 and 뷁 exist only in code page 949
+        const QByteArray utf8Declared = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+        const QByteArray eucKrDeclared = "<?xml version=\"1.0\" encoding=\"EUC-KR\"?>";
+        QTest::newRow("Latin-1 named only by the server")
+            << QByteArray("text/xml; charset=ISO-8859-1") << oneTitle({}, "Not\xED" "cias de S\xE3o Paulo")
+            << u"Notícias de São Paulo"_s;
+        QTest::newRow("EUC-KR named only by the server, read as code page 949")
+            << QByteArray("application/rss+xml; charset=EUC-KR") << oneTitle({}, korean) << u"한글 똠 뷁"_s;
+        QTest::newRow("CP949 named by the server") << QByteArray("application/xml;charset=cp949")
+                                                   << oneTitle({}, korean) << u"한글 똠 뷁"_s;
+        QTest::newRow("the server outranks the declaration")
+            << QByteArray("text/xml; charset=ISO-8859-1") << oneTitle(utf8Declared, "caf\xE9") << u"café"_s;
+        QTest::newRow("the server's UTF-8 outranks a EUC-KR declaration")
+            << QByteArray("application/atom+xml; charset=utf-8") << oneTitle(eucKrDeclared, u"한글 똠"_s.toUtf8())
+            << u"한글 똠"_s;
+        QTest::newRow("quoted, spaced, any letter case, a +xml type")
+            << QByteArray("Application/RDF+XML ; type=feed; Charset = \"windows-1252\"")
+            << oneTitle(utf8Declared, "\x93\x80 5\x94") << u"“€ 5”"_s;
+        QTest::newRow("an encoding only iconv knows") << QByteArray("application/rss+xml; charset=KOI8-R")
+                                                      << oneTitle({}, "\xF0\xD2\xC9\xD7\xC5\xD4") << u"Привет"_s;
+        QTest::newRow("a byte-order mark outranks the server")
+            << QByteArray("text/xml; charset=EUC-KR") << oneTitle("\xEF\xBB\xBF", u"한글 똠"_s.toUtf8()) << u"한글 똠"_s;
+        QTest::newRow("a charset the server made up falls back to the declaration")
+            << QByteArray("text/xml; charset=x-vokari-unknown") << oneTitle(eucKrDeclared, korean) << u"한글 똠 뷁"_s;
+        QTest::newRow("the charset of a type that is not XML is not taken")
+            << QByteArray("text/html; charset=ISO-8859-1") << oneTitle(eucKrDeclared, korean) << u"한글 똠 뷁"_s;
+        QTest::newRow("an XML type without a charset leaves it to the declaration")
+            << QByteArray("application/xml") << oneTitle(eucKrDeclared, korean) << u"한글 똠 뷁"_s;
+        QTest::newRow("nothing named anywhere is UTF-8")
+            << QByteArray("text/xml") << oneTitle({}, u"한글 똠"_s.toUtf8()) << u"한글 똠"_s;
+    }
+
+    void precedence()
+    {
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, title);
+        const FeedParseResult result = parseFeed(bytes, contentType);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(result.items.size(), 1);
+        QCOMPARE(result.items[0].title, title);
+    }
+
     void entitiesOfAnOutsideDtdStayAsWritten()
     {
         const FeedParseResult result = parseFeed(QByteArray(

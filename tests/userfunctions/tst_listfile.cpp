@@ -63,6 +63,18 @@ private slots:
         QCOMPARE(list.sentences(), QStringList{u"kept"_s});
     }
 
+    void aBreakInsideASentenceKeepsItOneLine()
+    {
+        TempAppDir dir;
+        SentenceList list;
+        list.setSentences({u"첫 줄\n둘째 줄\r\n셋째"_s, u"다음 문장"_s});
+        QVERIFY(list.save(dir.file(u"text.lst"_s)));
+        QCOMPARE(dir.read(u"text.lst"_s),
+                 QByteArray("\xEF\xBB\xBF") + u"첫 줄<br>둘째 줄<br>셋째\r\n다음 문장\r\n"_s.toUtf8());
+        QVERIFY(list.load(dir.file(u"text.lst"_s)));
+        QCOMPARE(list.sentences(), (QStringList{u"첫 줄<br>둘째 줄<br>셋째"_s, u"다음 문장"_s}));
+    }
+
     void numbersFollowTheRows()
     {
         SentenceList list;

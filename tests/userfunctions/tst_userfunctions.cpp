@@ -1,5 +1,6 @@
 #include "rig.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -325,13 +326,38 @@ private slots:
         QCOMPARE(rig.events, QStringList{u"status"_s});
     }
 
+    void voiceCommandMp3OperationsNeedActiveAnnouncements()
+    {
+        // Another function active, or the announcements active with no corner: nothing moves.
+        Rig rig(three);
+        rig.functions.StartUserFunction(ufReadText);
+        for (const bool emptyList : {false, true}) {
+            if (emptyList) {
+                rig.mp3.empty = true;
+                rig.functions.StartUserFunction(ufMP3Ment);
+            }
+            const QSignalSpy menuChanges(&rig.menu, &TrayMenuModel::entryChanged);
+            const bool timerBefore = rig.timer().enabled();
+            rig.mp3.log.clear();
+            QVERIFY(!rig.functions.mp3RepeatCurrent());
+            QVERIFY(!rig.functions.mp3PlayInOrder());
+            QVERIFY(!rig.functions.mp3NextNow());
+            QVERIFY(rig.mp3.log.isEmpty());
+            QVERIFY(!rig.functions.timerStopAndPlayMP3().enabled());
+            QCOMPARE(rig.timer().enabled(), timerBefore);
+            QCOMPARE(menuChanges.count(), 0);
+        }
+    }
+
     void voiceCommandMp3Operations()
     {
-        // The normal order again while paused: running, announcements ticked, the active kind kept.
+        // The normal order again while paused: running, announcements ticked, the kind kept.
         Rig rig;
-        rig.settings.userFunction = ufReadText;
+        rig.functions.StartUserFunction(ufMP3Ment);
+        rig.functions.ToggleUserFunctionPause();
+        QVERIFY(!rig.functions.UserFunctionRunning);
         rig.mp3.log.clear();
-        rig.functions.mp3PlayInOrder();
+        QVERIFY(rig.functions.mp3PlayInOrder());
         QCOMPARE(rig.mp3.log, QStringList{u"playInOrder"_s});
         QVERIFY(rig.timer().enabled());
         QCOMPARE(rig.timer().interval(), 500);
@@ -340,18 +366,22 @@ private slots:
         QVERIFY(rig.entry(startStop).enabled && rig.entry(doNow).enabled);
         QCOMPARE(rig.entry(doNow).caption, u"다음 곡 지금 재생"_s);
         QVERIFY(rig.entry(u"pmUserMP3Ment"_s).checked);
-        QCOMPARE(rig.settings.userFunction, int(ufReadText));
+        QCOMPARE(rig.settings.userFunction, int(ufMP3Ment));
+
+        rig.mp3.log.clear();
+        QVERIFY(rig.functions.mp3RepeatCurrent());
+        QCOMPARE(rig.mp3.log, QStringList{u"repeatCurrent"_s});
 
         // Next now: forced and the sequencer on, or only the start entry back once the list ended.
         rig.mp3.log.clear();
-        rig.functions.mp3NextNow();
+        QVERIFY(rig.functions.mp3NextNow());
         QCOMPARE(rig.mp3.log, QStringList{u"forceNext"_s});
         QVERIFY(rig.functions.timerStopAndPlayMP3().enabled());
         rig.mp3.isFinished = true;
         rig.mp3.log.clear();
         rig.events.clear();
         rig.menu.setEnabled(startStop, false);
-        rig.functions.mp3NextNow();
+        QVERIFY(rig.functions.mp3NextNow());
         QVERIFY(rig.mp3.log.isEmpty());
         QVERIFY(rig.entry(startStop).enabled);
         QVERIFY(rig.events.isEmpty());

@@ -1,5 +1,6 @@
 #include "LineEdit.h"
 
+#include "listfile.h"
 #include "settingscontrols.h"
 #include "tavrin.h"
 #include "voice.h"
@@ -66,14 +67,16 @@ TfrmLineEdit::TfrmLineEdit(VoiceFactory makeVoice, QWidget *parent)
 
 TfrmLineEdit::~TfrmLineEdit() = default;
 
+// A sentence is one line of text.lst: a line break pasted into the memo would split it in two at
+// the next load, so breaks travel as "<br>", which the sentence step turns back into a break.
 std::optional<QString> TfrmLineEdit::editLine(const QString &text)
 {
-    Memo1->setPlainText(text);
+    Memo1->setPlainText(QString(text).replace(u"<br>"_s, u"\n"_s));
     Memo1->moveCursor(QTextCursor::End);
     Memo1->setFocus();
     if (exec() != QDialog::Accepted)
         return std::nullopt;
-    return trimBlanks(Memo1->toPlainText());
+    return oneLineText(trimBlanks(Memo1->toPlainText()));
 }
 
 void TfrmLineEdit::sbtnPreHearClick()

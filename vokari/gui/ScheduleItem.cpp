@@ -155,6 +155,7 @@ void TfrmSchedule::prepare(const ScheduleDialogExchange &x)
         ckbCheck->setEnabled(false);
         ListBoxDoW->setCurrentRow(0);
         Memo1->clear();
+        UpDownMin->setMaximum(55);
         setTime(0);
     } else {
         btnAddModify->setText(u"수정"_s);
@@ -162,6 +163,9 @@ void TfrmSchedule::prepare(const ScheduleDialogExchange &x)
         ckbCheck->setChecked(!x.check.isEmpty());
         ListBoxDoW->setCurrentRow(x.weekdayCode >= 1 && x.weekdayCode <= 8 ? x.weekdayCode - 1 : -1);
         UpDownHour->setValue(x.hour);
+        // The box steps by five up to 55, but an alarm set by voice can fall on any minute: a
+        // loaded 56–59 widens the box rather than being clamped to 55 behind the user's back.
+        UpDownMin->setMaximum(qBound(55, x.minute, 59));
         UpDownMin->setValue(x.minute);
         QString text = x.text;
         Memo1->setPlainText(text.replace(u"<br>"_s, u"\n"_s));

@@ -312,8 +312,9 @@ QString CommandInterpreter::runVoiceRules(const QString &p, bool *keepVoice)
 
     if (containsAny(p, {u"이 음악만", u"이 노래만", u"이 노래 많이", u"이 노래 만", u"이 곡만", u"이 곡 많이", u"이공만"})
         && containsAny(p, {u"계속", u"틀어줘", u"들려줘", u"반복해", u"듣고 싶어"})) {
-        m.userFunctions.mp3RepeatCurrent();
-        return u"이 노래만 반복해서 들려드립니다."_s;
+        if (m.userFunctions.mp3RepeatCurrent())
+            return u"이 노래만 반복해서 들려드립니다."_s;
+        return {};
     }
 
     if (containsAny(p, {u"처음부터", u"첨부터", u"첫 곡부터", u"1번 부터", u"1번부터"})

@@ -48,7 +48,8 @@ void FeedFetcher::run(const QStringList &urls)
             return;
         FeedFetch fetch{url, {}};
         try {
-            fetch.result = parseFeed(m_http.fetchDocument(url, Accept, m_timeoutMs));
+            const HttpDocument document = m_http.fetchDocument(url, Accept, m_timeoutMs);
+            fetch.result = parseFeed(document.body, document.contentType);
         } catch (const FetchError &error) {
             fetch.result.error = error.message();
         }

@@ -94,27 +94,41 @@ std::optional<QString> decodeWithIconv(const QString &name, QByteArrayView bytes
     return QString::fromUtf8(out);
 }
 
-Decoded decode(QByteArrayView bytes)
+// The text of the bytes in the named encoding; nothing when no table knows the name.
+std::optional<QString> decodeAs(const QString &name, QByteArrayView bytes)
 {
-    // A byte-order mark (or UTF-16 without one, seen from its '<') outranks the declaration.
-    if (const auto marked = QStringConverter::encodingForData(bytes, u'<')) {
-        QStringDecoder decoder(*marked);
-        return {QString(decoder(bytes)), {}};
-    }
-    const QString name = declaredEncoding(bytes);
-    if (name.isEmpty()) {
-        QStringDecoder decoder(QStringConverter::Utf8);
-        return {QString(decoder(bytes)), {}};
-    }
     if (isKoreanEncoding(name))
-        return {fromCp949(bytes), {}};
+        return fromCp949(bytes);
     if (const auto known = QStringConverter::encodingForName(name.toLatin1().constData())) {
         QStringDecoder decoder(*known);
-        return {QString(decoder(bytes)), {}};
+        return QString(decoder(bytes));
     }
-    if (auto text = decodeWithIconv(name, bytes))
+    return decodeWithIconv(name, bytes);
+}
+
+Decoded decode(QByteArrayView bytes, QByteArrayView contentType)
+{
+    const auto decodeWith = [bytes](QStringConverter::Encoding encoding) {
+        QStringDecoder decoder(encoding);
+        return Decoded{QString(decoder(bytes)), {}};
+    };
+    if (const auto marked = QStringConverter::encodingForData(bytes))
+        return decodeWith(*marked);
+    // The server knows how it stored the file better than the file's first line, which is often
+    // left as a template wrote it.
+    if (const QString served = xmlMediaTypeCharset(contentType); !served.isEmpty()) {
+        if (auto text = decodeAs(served, bytes))
+            return {std::move(*text), {}};
+    }
+    // UTF-16 without its mark still shows itself by the zero bytes around the first '<'.
+    if (const auto sniffed = QStringConverter::encodingForData(bytes, u'<'))
+        return decodeWith(*sniffed);
+    const QString declared = declaredEncoding(bytes);
+    if (declared.isEmpty())
+        return decodeWith(QStringConverter::Utf8);
+    if (auto text = decodeAs(declared, bytes))
         return {std::move(*text), {}};
-    return {std::nullopt, u"The feed's encoding \"%1\" is not supported"_s.arg(name)};
+    return {std::nullopt, u"The feed's encoding \"%1\" is not supported"_s.arg(declared)};
 }
 
 bool isRss(const QXmlStreamReader &xml, QStringView name)
@@ -258,14 +272,35 @@ FeedParseResult failure(const QString &error)
 
 } // namespace
 
-FeedParseResult parseFeed(QByteArrayView bytes)
+QString xmlMediaTypeCharset(QByteArrayView contentType)
+{
+    const QList<QByteArray> parts = contentType.toByteArray().split(';');
+    const QByteArray mediaType = parts.first().trimmed().toLower();
+    if (mediaType != "text/xml" && mediaType != "application/xml" && !mediaType.endsWith("+xml"))
+        return {};
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        const qsizetype equals = parts[i].indexOf('=');
+        if (equals < 0 || parts[i].first(equals).trimmed().toLower() != "charset")
+            continue;
+        QByteArray value = parts[i].sliced(equals + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.sliced(1, value.size() - 2).trimmed();
+        // Only a plain name, looked up in fixed tables, as for the declaration.
+        static const QRegularExpression plainName(uR"(^[A-Za-z0-9._:-]{1,40}$)"_s);
+        const QString name = QString::fromLatin1(value);
+        return plainName.match(name).hasMatch() ? name : QString();
+    }
+    return {};
+}
+
+FeedParseResult parseFeed(QByteArrayView bytes, QByteArrayView contentType)
 {
     if (bytes.trimmed().isEmpty())
         return failure(u"The feed is empty"_s);
     // Blank lines before the declaration are not well-formed, yet common where a script prints them.
     while (!bytes.isEmpty() && (bytes.front() == ' ' || bytes.front() == '\t' || bytes.front() == '\r' || bytes.front() == '\n'))
         bytes = bytes.sliced(1);
-    const Decoded decoded = decode(bytes);
+    const Decoded decoded = decode(bytes, contentType);
     if (!decoded.text)
         return failure(decoded.error);
 

@@ -1,5 +1,7 @@
 #include "sentencelist.h"
 
+#include "listfile.h"
+
 using namespace Qt::StringLiterals;
 
 SentenceList::SentenceList(QObject *parent)
@@ -10,4 +12,9 @@ SentenceList::SentenceList(QObject *parent)
 QString SentenceList::cell(int row, int) const
 {
     return m_rows.at(row);
+}
+
+QString SentenceList::toLine(const QString &sentence) const
+{
+    return oneLineText(sentence);
 }

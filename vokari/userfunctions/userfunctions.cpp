@@ -239,34 +239,47 @@ void UserFunctions::pmDoActionNowClick()
     }
 }
 
-void UserFunctions::mp3RepeatCurrent()
+// Without this, "다음 곡" during sentence reading would run the announcement sequencer beside it
+// (and finish a programme nobody started), and with no corners it would balloon about a missing
+// file every two seconds.
+bool UserFunctions::announcementsActive() const
 {
-    if (m_parts.mp3Ment)
-        m_parts.mp3Ment->repeatCurrent();
+    return m_parts.settings.userFunction == ufMP3Ment && m_parts.mp3Ment && !m_parts.mp3Ment->isEmpty();
 }
 
-void UserFunctions::mp3PlayInOrder()
+bool UserFunctions::mp3RepeatCurrent()
 {
+    if (!announcementsActive())
+        return false;
+    m_parts.mp3Ment->repeatCurrent();
+    return true;
+}
+
+bool UserFunctions::mp3PlayInOrder()
+{
+    if (!announcementsActive())
+        return false;
     TimerUserFunction.setEnabled(false);
-    if (m_parts.mp3Ment)
-        m_parts.mp3Ment->playInOrder();
+    m_parts.mp3Ment->playInOrder();
     TimerUserFunction.setInterval(500);
     TimerUserFunction.setEnabled(true);
     setActions(u"[MP3 멘트] 멈추기"_s, true, u"다음 곡 지금 재생"_s, true);
     UserFunctionRunning = true;
     m_parts.menu.setChecked(kindEntry(ufMP3Ment), true);
+    return true;
 }
 
-void UserFunctions::mp3NextNow()
+bool UserFunctions::mp3NextNow()
 {
-    if (!m_parts.mp3Ment)
-        return;
+    if (!announcementsActive())
+        return false;
     if (m_parts.mp3Ment->finished()) {
         m_parts.menu.setEnabled(startStopEntry, true);
     } else {
         m_parts.mp3Ment->forceNext();
         TimerStopAndPlayMP3.setEnabled(true);
     }
+    return true;
 }
 
 QString UserFunctions::AddAlarmAfterMinutes(int minutes)

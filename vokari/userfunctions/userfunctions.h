@@ -77,10 +77,12 @@ public:
     void pmUserDisableAllClick();
 
     // The MP3 operations of the voice commands: the current announcement over and over; the
-    // normal order again, going on from where the list is; the next announcement now.
-    void mp3RepeatCurrent();
-    void mp3PlayInOrder();
-    void mp3NextNow();
+    // normal order again, going on from where the list is; the next announcement now. Each acts
+    // only while the announcements are the active function and have corners, and returns whether
+    // it did, so that nobody announces what did not happen.
+    bool mp3RepeatCurrent();
+    bool mp3PlayInOrder();
+    bool mp3NextNow();
     // The schedule's one-shot alarm and emptying (no schedule function: no alarm, empty reply).
     QString AddAlarmAfterMinutes(int minutes);
     void emptySchedule();
@@ -99,6 +101,7 @@ public:
 
 private:
     void startFromTray(UserFunctionKind kind, const QString &caption);
+    bool announcementsActive() const;
     void setActions(const QString &startStop, bool startStopEnabled, const QString &doNow, bool doNowEnabled);
     void runTimer(int intervalMs);
     void finishSentences();
