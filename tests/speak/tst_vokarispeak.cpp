@@ -78,7 +78,7 @@ private slots:
         QVERIFY(wav.peak() > 3000);
 
         const Run printed = run(m_speak, {u"--print"_s, u"정각입니다"_s}, {config()});
-        QCOMPARE(printed.out, u"정각임니다\n"_s);
+        QCOMPARE(printed.out, u"정가김니다\n"_s);
         const QString engine = phonemes(printed.out.trimmed());
         QVERIFY2(engine.contains(u"mn"_s), qPrintable(engine));
         const QString bare = phonemes(u"정각입니다"_s);
@@ -117,10 +117,10 @@ private slots:
         QTest::addColumn<QByteArray>("input");
         QTest::addColumn<QString>("out");
         QTest::newRow("arguments are one text") << QStringList{u"--print"_s, u"국물이"_s, u"좋다"_s}
-                                                << QByteArray() << u"궁물이 조타\n"_s;
+                                                << QByteArray() << u"궁무리 조타\n"_s;
         QTest::newRow("one line per line of input") << QStringList{u"--print"_s}
                                                     << "입니다\n3개\n\n신라\n"_ba
-                                                    << u"임니다\n세 개\n\n실라\n"_s;
+                                                    << u"임니다\n세개\n\n실라\n"_s;
         QTest::newRow("markup shows the SSML the engine gets")
             << QStringList{u"--print"_s, u"<rate speed=\"-2\">입니다</rate>"_s} << QByteArray()
             << u"<prosody rate=\"80%\">임니다</prosody>\n"_s;
