@@ -6,6 +6,7 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/commandinterpreter.h ${CMAKE_CURRENT_LIST_DIR}/commandinterpreter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commanddispatcher.h ${CMAKE_CURRENT_LIST_DIR}/commanddispatcher.cpp
     ${CMAKE_CURRENT_LIST_DIR}/commandrunner.h
+    ${CMAKE_CURRENT_LIST_DIR}/messagehandover.h ${CMAKE_CURRENT_LIST_DIR}/messagehandover.cpp
     ${CMAKE_CURRENT_LIST_DIR}/messagereceivers.h ${CMAKE_CURRENT_LIST_DIR}/messagereceivers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/messageserver.h ${CMAKE_CURRENT_LIST_DIR}/messageserver.cpp
     ${CMAKE_CURRENT_LIST_DIR}/messagingcontrols.h
