@@ -10,6 +10,7 @@
 #include "pagespecial.h"
 #include "pagetime.h"
 #include "pagevoicecommand.h"
+#include "mqttsettings.h"
 #include "settings.h"
 #include "settingsrecord.h"
 #include "settingswindowhost.h"
@@ -35,6 +36,7 @@ class FakeHost final : public SettingsWindowHost
 {
 public:
     TSettings &settings() override { return record; }
+    MqttSettings &mqttSettings() override { return mqtt; }
     QString localIP() const override { return ip; }
     QString fileVersion() const override { return version; }
     void writeLists() override { calls << u"writeLists"_s; }
@@ -53,6 +55,7 @@ public:
     void sendMessageOverNet() override { calls << u"sendMessageOverNet"_s; }
 
     TSettings record;
+    MqttSettings mqtt;
     QString ip = u"192.168.0.7"_s;
     QString version = u"2.0.0.38"_s;
     bool saveResult = true;
