@@ -185,6 +185,14 @@ void TestMqtt::linkSubscribesAndLeavesAState()
                                          u"vokari/room7/command"_s, u"vokari/room7/say"_s, u"vokari/room7/voice"_s}));
     QCOMPARE(link.statusLine(1), u"MQTT 브로커(broker.lan:8883)에서 'room7' 앞으로 오는 메세지를 기다립니다."_s);
     QVERIFY(!link.statusLine(1).contains(u"pw"_s));
+
+    link.apply(enabledSettings());
+    QCOMPARE(client.starts, 1);
+    MqttSettings renamed = enabledSettings();
+    renamed.name = u"room8"_s;
+    link.apply(renamed);
+    QCOMPARE(client.starts, 2);
+    QCOMPARE(client.options.stateTopic, u"vokari/room8/state"_s);
 }
 
 void TestMqtt::disabledOrWithoutBrokerStaysOff()
@@ -243,6 +251,10 @@ void TestMqtt::refusedCredentialsAreSaidOnce()
     QVERIFY(!dialogs.messages.first().contains(u"pw"_s));
     QVERIFY(!client.running);
     QCOMPARE(link.statusLine(1), QString());
+    // Saving the same settings again is how the user asks for another try.
+    link.apply(enabledSettings());
+    QVERIFY(client.running);
+    QCOMPARE(client.starts, 2);
 }
 
 QTEST_GUILESS_MAIN(TestMqtt)

@@ -47,6 +47,9 @@ NetworkRequest MqttLink::requestFor(const QString &topic, const QByteArray &payl
 
 void MqttLink::apply(const MqttSettings &settings)
 {
+    // Saving the settings window unchanged must not make the state topic flicker.
+    if (settings == m_settings && isOn())
+        return;
     stop();
     m_settings = settings;
     if (!settings.enabled || settings.host.trimmed().isEmpty())

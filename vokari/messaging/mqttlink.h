@@ -22,7 +22,8 @@ public:
     MqttLink(MqttClient &client, Dialogs &dialogs, QObject *parent = nullptr);
     ~MqttLink() override;
 
-    // Connects as the settings say (after closing the connection there was), or stays off.
+    // Connects as the settings say (after closing the connection there was), or stays off. The
+    // same settings again leave a running connection alone; after a refusal they try once more.
     void apply(const MqttSettings &settings);
     void stop();
 
