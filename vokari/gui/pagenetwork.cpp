@@ -34,7 +34,8 @@ PageNetwork::PageNetwork(QWidget *parent)
 
     auto *receiveGroup = new QGroupBox(u"< 내 컴퓨터가 메세지를 받는 IP >"_s, this);
     auto *receive = new QGridLayout(receiveGroup);
-    receive->setVerticalSpacing(8);
+    // One row each where it fits, so the broker's group below has room on the fixed-size window.
+    receive->setContentsMargins(9, 4, 9, 4);
     edServerIP->setFixedWidth(180);
     edServerPort->setFixedWidth(70);
     receive->addWidget(createLabel(u"IP"_s, receiveGroup), 0, 0);
@@ -42,12 +43,13 @@ PageNetwork::PageNetwork(QWidget *parent)
     receive->addWidget(sbtnGetLocalIP, 0, 2);
     receive->addWidget(createLabel(u"Port"_s, receiveGroup), 0, 3);
     receive->addWidget(edServerPort, 0, 4);
-    receive->addWidget(ckbShowBalloonIPReceive, 1, 0, 1, 6);
-    receive->setColumnStretch(5, 1);
+    receive->addWidget(ckbShowBalloonIPReceive, 0, 5);
+    receive->setColumnStretch(6, 1);
 
     auto *relayGroup = new QGroupBox(u"< 내가 넘겨주는 메세지를 받는 컴퓨터의 IP >"_s, this);
     auto *relay = new QGridLayout(relayGroup);
-    relay->setVerticalSpacing(8);
+    relay->setVerticalSpacing(4);
+    relay->setContentsMargins(9, 4, 9, 4);
     edTossIP->setFixedWidth(180);
     edTossPort->setFixedWidth(70);
     relay->addWidget(createLabel(u"IP 또는 DNS"_s, relayGroup), 0, 0);
@@ -75,15 +77,16 @@ PageNetwork::PageNetwork(QWidget *parent)
 
     auto *mqttGroup = new QGroupBox(u"< MQTT 브로커 >"_s, this);
     auto *mqtt = new QGridLayout(mqttGroup);
-    mqtt->setVerticalSpacing(6);
+    mqtt->setVerticalSpacing(4);
+    mqtt->setContentsMargins(9, 4, 9, 4);
     edMqttPort->setFixedWidth(70);
     mqtt->addWidget(ckbMqtt, 0, 0, 1, 2);
     mqtt->addWidget(createLabel(u"주소"_s, mqttGroup), 0, 2);
     mqtt->addWidget(edMqttHost, 0, 3);
     mqtt->addWidget(createLabel(u"Port"_s, mqttGroup), 0, 4);
     mqtt->addWidget(edMqttPort, 0, 5);
-    mqtt->addWidget(ckbMqttTLS, 1, 0, 1, 2);
-    mqtt->addWidget(edMqttCAFile, 1, 2, 1, 4);
+    mqtt->addWidget(ckbMqttTLS, 1, 0);
+    mqtt->addWidget(edMqttCAFile, 1, 1, 1, 5);
     mqtt->addWidget(createLabel(u"사용자"_s, mqttGroup), 2, 0);
     mqtt->addWidget(edMqttUser, 2, 1);
     mqtt->addWidget(createLabel(u"비밀번호"_s, mqttGroup), 2, 2);
@@ -99,8 +102,8 @@ PageNetwork::PageNetwork(QWidget *parent)
     ckbMqttClick();
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(16, 10, 16, 6);
-    layout->setSpacing(8);
+    layout->setContentsMargins(12, 4, 12, 2);
+    layout->setSpacing(2);
     layout->addWidget(receiveGroup);
     layout->addWidget(relayGroup);
     layout->addWidget(mqttGroup);
