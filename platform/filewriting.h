@@ -12,6 +12,9 @@
 // Any failure on the way leaves the old file byte for byte. Returns an empty string on success,
 // else what went wrong, for the user.
 QString replaceFileAtomically(const QString &path, QByteArrayView bytes);
+// The same for a file that holds a secret: the new file is readable and writable by its owner
+// alone, from its first byte on, whatever the old one allowed.
+QString replacePrivateFileAtomically(const QString &path, QByteArrayView bytes);
 
 // A line file (see textlines.h) replaced as replaceFileAtomically does. On failure returns false
 // and sets *error (when given) to the path and the reason.

@@ -9,12 +9,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6dbus6 libqt6network6
   libespeak-ng-dev espeak-ng-data espeak-ng
   libpulse-dev libasound2-dev libcurl4-openssl-dev libcpp-httplib-dev libboost-dev
-  libmpg123-dev libtag1-dev libsndfile1-dev
+  libmpg123-dev libtag1-dev libsndfile1-dev libmosquitto-dev
   # running: Korean fonts, audio server and the user's tools
   fonts-noto-cjk pulseaudio pulseaudio-utils alsa-utils libasound2-plugins dbus
   # tests, screenshots and benchmarks
   xvfb xauth matchbox-window-manager tint2 x11-apps imagemagick xdotool xclip
   sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl strace faketime
+  mosquitto mosquitto-clients openssl
   # the Debian package (cpack -G DEB, dpkg-shlibdeps) and the validators of what it installs
   dpkg-dev file desktop-file-utils appstream groff-base lintian
 )

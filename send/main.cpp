@@ -1,6 +1,7 @@
 #include "appchannel.h"
 #include "commandline.h"
 #include "curlhttpclient.h"
+#include "mqttclient.h"
 #include "sendrequest.h"
 
 #include <QCoreApplication>
@@ -37,6 +38,22 @@ int sendOverNetwork(const SendRequest &request, const QString &text)
     } catch (const FetchError &error) {
         return fail(u"no Vokari answered at %1 (%2)"_s.arg(where, error.message()));
     }
+    return Delivered;
+}
+
+int publishOnBroker(const SendRequest &request, const QString &text)
+{
+    MqttOptions options;
+    options.host = request.mqttHost;
+    options.port = request.mqttPort;
+    options.tls = request.tls;
+    options.caFile = request.caFile;
+    options.user = request.user;
+    options.password = qEnvironmentVariable("VOKARI_MQTT_PASSWORD");
+    const QString where = request.mqttHost + u':' + QString::number(request.mqttPort);
+    const QString error = mqttPublishOnce(options, mqttTopicFor(request), text.toUtf8(), false, request.timeoutMs);
+    if (!error.isEmpty())
+        return fail(u"the MQTT broker at %1 did not take the message (%2)"_s.arg(where, error));
     return Delivered;
 }
 
@@ -80,5 +97,7 @@ int main(int argc, char *argv[])
         printLine(stderr, u"vokari-send: nothing to send"_s);
         return Usage;
     }
+    if (!request.mqttHost.isEmpty())
+        return publishOnBroker(request, text);
     return request.host.isEmpty() ? sendLocally(text) : sendOverNetwork(request, text);
 }

@@ -1,6 +1,7 @@
 #include "sendrequest.h"
 
 #include "messageurl.h"
+#include "mqtttopics.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,16 +42,24 @@ bool splitTarget(const QString &target, QString &host, QString &port)
 
 QString sendUsage()
 {
-    return uR"(Usage: vokari-send [--net HOST[:PORT]] [--command | --voice-command] [TEXT...]
+    return uR"(Usage: vokari-send [--net HOST[:PORT] | --mqtt BROKER[:PORT] [--to NAME|all]]
+                   [--command | --voice-command] [TEXT...]
 Hands TEXT (or standard input) to the running Vokari to speak.
 
-  --net HOST[:PORT]   send over HTTP to Vokari's message server (port 80 when not given)
-  --command           send TEXT as a command (with --net)
-  --voice-command     send TEXT as a voice command (with --net)
-  --timeout MS        how long to wait for a Vokari on the network (default 5000)
+  --net HOST[:PORT]     send over HTTP to Vokari's message server (port 80 when not given)
+  --mqtt BROKER[:PORT]  publish on an MQTT broker (port 1883 when not given)
+  --to NAME|all         with --mqtt: the computer that speaks it, or every one (default all)
+  --prefix PREFIX       with --mqtt: the topics' prefix (default vokari)
+  --user NAME           with --mqtt: log in as NAME; the password is taken from the
+                        environment variable VOKARI_MQTT_PASSWORD
+  --tls                 with --mqtt: use TLS, trusting the system's certificates
+  --cafile FILE         with --mqtt: use TLS, trusting the certificates in FILE
+  --command             send TEXT as a command (with --net or --mqtt)
+  --voice-command       send TEXT as a voice command (with --net or --mqtt)
+  --timeout MS          how long to wait for a Vokari or a broker (default 5000)
   --help, --version
 
-Exit status: 0 delivered, 1 no Vokari answered, 2 wrong usage.
+Exit status: 0 delivered (over MQTT: the broker took it), 1 not delivered, 2 wrong usage.
 )"_s;
 }
 
@@ -77,13 +86,33 @@ ParsedArguments parseSendArguments(const QStringList &arguments)
                 return UsageError{u"--command and --voice-command exclude each other"_s};
             kindGiven = true;
             request.kind = arg == u"--command" ? SendRequest::Kind::Command : SendRequest::Kind::VoiceCommand;
-        } else if (arg == u"--net" || arg == u"--timeout") {
+        } else if (arg == u"--tls") {
+            request.tls = true;
+        } else if (arg == u"--net" || arg == u"--timeout" || arg == u"--mqtt" || arg == u"--to" || arg == u"--prefix"
+                   || arg == u"--user" || arg == u"--cafile") {
             if (i + 1 >= arguments.size())
                 return UsageError{arg + u" needs a value"_s};
             const QString value = arguments[++i];
             if (arg == u"--net") {
                 if (!splitTarget(value.trimmed(), request.host, request.port))
                     return UsageError{u"not a HOST[:PORT]: "_s + value};
+            } else if (arg == u"--mqtt") {
+                QString port;
+                if (!splitTarget(value.trimmed(), request.mqttHost, port))
+                    return UsageError{u"not a BROKER[:PORT]: "_s + value};
+                if (!port.isEmpty())
+                    request.mqttPort = port.toInt();
+            } else if (arg == u"--to") {
+                request.to = MqttTopics::cleanName(value);
+                if (request.to.isEmpty())
+                    return UsageError{u"not a computer's name: "_s + value};
+            } else if (arg == u"--prefix") {
+                request.prefix = value;
+            } else if (arg == u"--user") {
+                request.user = value;
+            } else if (arg == u"--cafile") {
+                request.caFile = value;
+                request.tls = true;
             } else {
                 bool ok = false;
                 request.timeoutMs = value.toInt(&ok);
@@ -94,9 +123,11 @@ ParsedArguments parseSendArguments(const QStringList &arguments)
             return UsageError{u"unknown option "_s + arg};
         }
     }
-    // The local channel carries plain text to be spoken; only the network channel knows markers.
-    if (request.kind != SendRequest::Kind::Message && request.host.isEmpty())
-        return UsageError{u"--command and --voice-command go over the network: add --net HOST[:PORT]"_s};
+    if (!request.host.isEmpty() && !request.mqttHost.isEmpty())
+        return UsageError{u"--net and --mqtt exclude each other"_s};
+    // The local channel carries plain text to be spoken; only the network channels know commands.
+    if (request.kind != SendRequest::Kind::Message && request.host.isEmpty() && request.mqttHost.isEmpty())
+        return UsageError{u"--command and --voice-command go over the network: add --net HOST[:PORT] or --mqtt BROKER"_s};
     request.text = words.join(u' ');
     return request;
 }
@@ -107,6 +138,14 @@ QString networkRequestUrl(const SendRequest &request, const QString &text)
         return encodeUrl(buildMessageUrl(request.host, request.port, text));
     const QStringView marker = request.kind == SendRequest::Kind::Command ? u"vokaricommand" : u"vokarivoice";
     return encodeUrl(buildMarkedUrl(request.host, request.port, marker, text));
+}
+
+QString mqttTopicFor(const SendRequest &request)
+{
+    const MqttTopics::Kind kind = request.kind == SendRequest::Kind::Command        ? MqttTopics::Kind::Command
+                                  : request.kind == SendRequest::Kind::VoiceCommand ? MqttTopics::Kind::Voice
+                                                                                    : MqttTopics::Kind::Say;
+    return MqttTopics::topic(MqttTopics::cleanPrefix(request.prefix), request.to, kind);
 }
 
 QString textFromInput(const QByteArray &input)

@@ -10,8 +10,16 @@ struct SendRequest
 {
     enum class Kind { Message, Command, VoiceCommand };
 
-    QString host;            // empty: the local channel
+    QString host;            // empty: the local channel (or MQTT, when mqttHost is set)
     QString port = QStringLiteral("80");
+    // Publishing on an MQTT broker instead: to one computer's topic or to all of them.
+    QString mqttHost;
+    int mqttPort = 1883;
+    QString to = QStringLiteral("all");
+    QString prefix;          // empty: "vokari"
+    QString user;            // the password comes from VOKARI_MQTT_PASSWORD, never the command line
+    bool tls = false;
+    QString caFile;
     Kind kind = Kind::Message;
     QString text;            // empty: read standard input
     int timeoutMs = 5000;
@@ -34,6 +42,9 @@ ParsedArguments parseSendArguments(const QStringList &arguments);
 // "/vokari=TEXT=vokari" and its command and voice-command kin, as the full URL for host and port,
 // percent-encoded the way every sender of the network channel encodes it.
 QString networkRequestUrl(const SendRequest &request, const QString &text);
+
+// The topic an MQTT request publishes to.
+QString mqttTopicFor(const SendRequest &request);
 
 // Standard input as the message: UTF-8, without the line breaks at its end.
 QString textFromInput(const QByteArray &input);

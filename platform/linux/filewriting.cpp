@@ -43,9 +43,23 @@ qint64 writeAll(int fd, const char *data, qint64 size, int &error)
     return done;
 }
 
+QString replaceFile(const QString &path, QByteArrayView bytes, bool ownerOnly);
+
 } // namespace
 
 QString replaceFileAtomically(const QString &path, QByteArrayView bytes)
+{
+    return replaceFile(path, bytes, false);
+}
+
+QString replacePrivateFileAtomically(const QString &path, QByteArrayView bytes)
+{
+    return replaceFile(path, bytes, true);
+}
+
+namespace {
+
+QString replaceFile(const QString &path, QByteArrayView bytes, bool ownerOnly)
 {
     const QByteArray target = QFile::encodeName(path);
     QByteArray temporary = target + ".XXXXXX";
@@ -61,9 +75,9 @@ QString replaceFileAtomically(const QString &path, QByteArrayView bytes)
     };
 
     // The new file gets the old one's permissions (mkostemp makes it private to the owner); a
-    // first file is readable by all, as the usual umask would leave it.
+    // first file is readable by all, as the usual umask would leave it. A secret stays the owner's.
     struct stat old{};
-    const mode_t mode = ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    const mode_t mode = ownerOnly ? 0600 : ::stat(target.constData(), &old) == 0 ? (old.st_mode & 07777) : 0644;
     if (::fchmod(fd, mode) != 0)
         return fail(errno);
 
@@ -97,6 +111,8 @@ QString replaceFileAtomically(const QString &path, QByteArrayView bytes)
     }
     return {};
 }
+
+} // namespace
 
 AppendFile::AppendFile(const QString &path)
     : m_path(path)

@@ -1,4 +1,4 @@
-# Program folder, shell, HTTP client, local address, version, volume, power off.
+# Program folder, shell, HTTP client, MQTT client, local address, version, volume, power off.
 # Paths are relative to this file.
 target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/alsawavevolume.h ${CMAKE_CURRENT_LIST_DIR}/alsawavevolume.cpp
@@ -7,6 +7,7 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/curlhttpclient.h ${CMAKE_CURRENT_LIST_DIR}/curlhttpclient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktopshell.h ${CMAKE_CURRENT_LIST_DIR}/desktopshell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../filewriting.h ${CMAKE_CURRENT_LIST_DIR}/filewriting.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../mqttclient.h ${CMAKE_CURRENT_LIST_DIR}/mosquittoclient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logindpower.h ${CMAKE_CURRENT_LIST_DIR}/logindpower.cpp
     ${CMAKE_CURRENT_LIST_DIR}/patientwavevolume.h ${CMAKE_CURRENT_LIST_DIR}/patientwavevolume.cpp
     ${CMAKE_CURRENT_LIST_DIR}/services.cpp
@@ -14,7 +15,7 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/terminationsignals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tracedservices.h ${CMAKE_CURRENT_LIST_DIR}/tracedservices.cpp
 )
-target_link_libraries(vokari_platform PRIVATE PkgConfig::CURL PkgConfig::ALSA Qt6::DBus Qt6::Gui)
+target_link_libraries(vokari_platform PRIVATE PkgConfig::CURL PkgConfig::MOSQUITTO PkgConfig::ALSA Qt6::DBus Qt6::Gui)
 
 # An installed program finds its shared data from its own folder, so the whole prefix can move.
 include(GNUInstallDirs)

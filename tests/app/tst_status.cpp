@@ -50,6 +50,12 @@ private slots:
                              << u"[사용자 기능] 30분마다 RSS를 가져와서 읽어줍니다."_s;
         QTest::newRow("schedule") << 1 << QStringList{u"uf3"_s} << QString()
                                   << u"[사용자 기능] 일정을 확인하여 알려드립니다."_s;
+        // The broker connection's line stands after the network receive line, and alone it is a
+        // feature in use.
+        QTest::newRow("MQTT beside the server")
+            << 1 << QStringList{u"server"_s, u"mqtt"_s, u"relay"_s} << QString()
+            << u"네트워크로부터 오는 메세지를 기다립니다.\rMQTT 줄\r네트워크로 메세지를 보낼 수 있습니다."_s;
+        QTest::newRow("MQTT alone") << 1 << QStringList{u"mqtt"_s} << QString() << u"MQTT 줄"_s;
         QTest::newRow("power-off with no half-day")
             << 1 << QStringList{u"offNoHalf"_s} << QString() << u"11시 5분에 컴퓨터를 자동으로 끄겠습니다."_s;
     }
@@ -81,7 +87,8 @@ private slots:
             if (f == u"clip") s.clipboardTTS = true;
             if (f.startsWith(u"off")) s.shutdownScheduled = true;
         }
-        QCOMPARE(buildStatusText(s, note), expected);
+        const QString mqttLine = features.contains(u"mqtt"_s) ? u"MQTT 줄"_s : QString();
+        QCOMPARE(buildStatusText(s, note, mqttLine), expected);
     }
 };
 

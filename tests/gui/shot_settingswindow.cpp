@@ -30,6 +30,7 @@
 #include "sentencelist.h"
 #include "trace.h"
 #include "voice.h"
+#include "mqttsettings.h"
 #include "settings.h"
 #include "settingsrecord.h"
 #include "settingswindowhost.h"
@@ -61,6 +62,7 @@ class IdleHost final : public SettingsWindowHost
 {
 public:
     TSettings &settings() override { return record; }
+    MqttSettings &mqttSettings() override { return mqtt; }
     QString localIP() const override { return u"192.168.0.7"_s; }
     QString fileVersion() const override { return QStringLiteral(VOKARI_VERSION); }
     void writeLists() override {}
@@ -73,6 +75,7 @@ public:
     void sendMessageOverNet() override {}
 
     TSettings record;
+    MqttSettings mqtt;
 };
 
 class SilentDialogs final : public Dialogs

@@ -10,6 +10,7 @@
 #include "pagespecial.h"
 #include "pagetime.h"
 #include "pagevoicecommand.h"
+#include "mqttsettings.h"
 #include "settings.h"
 #include "settingsrecord.h"
 #include "settingswindowhost.h"
@@ -35,6 +36,7 @@ class FakeHost final : public SettingsWindowHost
 {
 public:
     TSettings &settings() override { return record; }
+    MqttSettings &mqttSettings() override { return mqtt; }
     QString localIP() const override { return ip; }
     QString fileVersion() const override { return version; }
     void writeLists() override { calls << u"writeLists"_s; }
@@ -53,6 +55,7 @@ public:
     void sendMessageOverNet() override { calls << u"sendMessageOverNet"_s; }
 
     TSettings record;
+    MqttSettings mqtt;
     QString ip = u"192.168.0.7"_s;
     QString version = u"2.0.0.38"_s;
     bool saveResult = true;
@@ -697,6 +700,40 @@ private slots:
         window.hide();
         window.showForConfig();
         QCOMPARE(child<QCheckBox>(window, u"ckbClipboardTTSmode"_s)->isChecked(), true);
+    }
+
+    // The broker connection goes in and out with the record, though it is kept apart from it.
+    void mqttRoundTripBesideTheRecord()
+    {
+        FakeHost host;
+        host.record = fullRecord(true);
+        host.mqtt.enabled = true;
+        host.mqtt.host = u"broker.lan"_s;
+        host.mqtt.port = 8883;
+        host.mqtt.tls = true;
+        host.mqtt.caFile = u"/etc/ssl/school.pem"_s;
+        host.mqtt.user = u"school"_s;
+        host.mqtt.password = u" pass word "_s;   // blanks belong to a password
+        host.mqtt.name = u"room7"_s;
+        host.mqtt.prefix = u"school/vokari"_s;
+        const MqttSettings shown = host.mqtt;
+        FakeDialogs dialogs;
+        TfrmVokari window(host, dialogs);
+        window.showForConfig();
+        QCOMPARE(child<QLineEdit>(window, u"edMqttPassword"_s)->echoMode(), QLineEdit::Password);
+        QVERIFY(child<QLineEdit>(window, u"edMqttCAFile"_s)->isEnabled());
+        host.mqtt = MqttSettings();
+        child<QPushButton>(window, u"btnSaveCfg"_s)->click();
+        QCOMPARE(host.mqtt, shown);
+
+        // Off, the boxes are greyed; a port that is no number falls back to the default of TLS.
+        window.showForConfig();
+        child<QCheckBox>(window, u"ckbMqtt"_s)->setChecked(false);
+        QVERIFY(!child<QLineEdit>(window, u"edMqttHost"_s)->isEnabled());
+        child<QLineEdit>(window, u"edMqttPort"_s)->setText(u"mqtts"_s);
+        child<QPushButton>(window, u"btnSaveCfg"_s)->click();
+        QCOMPARE(host.mqtt.enabled, false);
+        QCOMPARE(host.mqtt.port, 8883);
     }
 };
 

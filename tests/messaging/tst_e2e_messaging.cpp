@@ -5,7 +5,6 @@
 // Every instance listens on a loopback address of its own (at port 80) and on a free high port on
 // all interfaces, so this test can run beside the other tests that start a message server.
 #include "appchannel.h"
-#include "cp949.h"
 #include "messagingfakes.h"
 #include "settingsrecord.h"
 #include "testnet.h"
@@ -108,21 +107,6 @@ QString boxesSinceStart(const VokariProcess &vokari)
     return result.join(u" | "_s);
 }
 
-// The said texts of "events.lst", read back from code page 949.
-QStringList logged(const VokariProcess &vokari)
-{
-    QFile file(vokari.appFile(u"events.lst"_s));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList result;
-    for (const QString &line : fromCp949(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts)) {
-        const qsizetype from = line.indexOf(u"<say>"_s);
-        const qsizetype to = line.indexOf(u"</say>"_s);
-        result.append(from >= 0 && to > from ? line.mid(from + 5, to - from - 5) : u"<malformed> "_s + line);
-    }
-    return result;
-}
-
 } // namespace
 
 class TestE2eMessaging : public QObject
@@ -179,10 +163,10 @@ void TestE2eMessaging::networkMessageIsSpokenAndLogged()
 
     const QStringList expected = voiceFeedback ? QStringList{fromNet, fromApp} : QStringList{fromApp};
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart(), expected, 10000);
-    QTRY_COMPARE_WITH_TIMEOUT(logged(vokari), expected, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(vokari.loggedSays(), expected, 5000);
     QVERIFY(vokari.stop());
     QCOMPARE(vokari.trace().spokenSinceStart(), expected);
-    QCOMPARE(logged(vokari), expected);
+    QCOMPARE(vokari.loggedSays(), expected);
     QCOMPARE(boxesSinceStart(vokari), QString());
 }
 
@@ -206,7 +190,7 @@ void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
     QVERIFY(vokari.stop());
     QCOMPARE(voiceRequests(vokari),
              (QStringList{u"speak "_s + sentence, u"speak "_s + queued, u"purge"_s, u"speak "_s + urgent}));
-    QCOMPARE(logged(vokari), (QStringList{sentence, queued, urgent}));
+    QCOMPARE(vokari.loggedSays(), (QStringList{sentence, queued, urgent}));
 }
 
 void TestE2eMessaging::relayToASecondVokari_data()
@@ -253,7 +237,7 @@ void TestE2eMessaging::relayToASecondVokari()
     QVERIFY(target.stop());
     const QStringList here = spokenHere ? QStringList{fromApp, fromNet} : QStringList();
     QCOMPARE(relay.trace().spokenSinceStart(), here);
-    QCOMPARE(logged(relay), here);
+    QCOMPARE(relay.loggedSays(), here);
     QCOMPARE(target.trace().spokenSinceStart(), (QStringList{fromApp, fromNet}));
     // Delivered without an error box on either side.
     QCOMPARE(boxesSinceStart(relay), QString());
@@ -277,7 +261,7 @@ void TestE2eMessaging::commandsReachTheInterpreter()
     QVERIFY(vokari.stop());
     QCOMPARE(vokari.trace().commands(), expected);
     QVERIFY(!vokari.trace().spokenSinceStart().contains(ignored));
-    QVERIFY(!logged(vokari).contains(ignored));
+    QVERIFY(!vokari.loggedSays().contains(ignored));
 }
 
 void TestE2eMessaging::requestsFromWebPagesAreRefused()
@@ -311,7 +295,7 @@ void TestE2eMessaging::requestsFromWebPagesAreRefused()
     QVERIFY(vokari.stop());
     QCOMPARE(vokari.trace().spokenSinceStart(), QStringList{typed});
     QVERIFY(vokari.trace().commands().isEmpty());
-    QCOMPARE(logged(vokari), QStringList{typed});
+    QCOMPARE(vokari.loggedSays(), QStringList{typed});
 }
 
 void TestE2eMessaging::serverOffRefusesConnections()

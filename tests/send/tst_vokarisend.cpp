@@ -89,6 +89,8 @@ void TestVokariSend::usage_data()
     QTest::newRow("port not a number") << QStringList{u"--net"_s, u"h:http"_s, u"x"_s} << 2 << QString();
     QTest::newRow("port out of range") << QStringList{u"--net"_s, u"h:65536"_s, u"x"_s} << 2 << QString();
     QTest::newRow("--net without value") << QStringList{u"--net"_s} << 2 << QString();
+    QTest::newRow("--net and --mqtt") << QStringList{u"--net"_s, u"h"_s, u"--mqtt"_s, u"b"_s, u"x"_s} << 2 << QString();
+    QTest::newRow("--to without a name") << QStringList{u"--mqtt"_s, u"b"_s, u"--to"_s, u"/"_s, u"x"_s} << 2 << QString();
     QTest::newRow("unknown option") << QStringList{u"--loud"_s, u"x"_s} << 2 << QString();
     QTest::newRow("nothing to send") << QStringList{} << 2 << QString();
 }

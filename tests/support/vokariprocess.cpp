@@ -1,5 +1,7 @@
 #include "vokariprocess.h"
 
+#include "cp949.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -327,6 +329,20 @@ QString VokariProcess::standardOutput() const
 QString VokariProcess::standardError() const
 {
     return readText(m_ownDir.filePath(u"stderr.txt"_s));
+}
+
+QStringList VokariProcess::loggedSays() const
+{
+    QFile file(appFile(u"events.lst"_s));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList result;
+    for (const QString &line : fromCp949(file.readAll()).split(u"\r\n"_s, Qt::SkipEmptyParts)) {
+        const qsizetype from = line.indexOf(u"<say>"_s);
+        const qsizetype to = line.indexOf(u"</say>"_s);
+        result.append(from >= 0 && to > from ? line.mid(from + 5, to - from - 5) : u"<malformed> "_s + line);
+    }
+    return result;
 }
 
 QString VokariProcess::diagnostics() const

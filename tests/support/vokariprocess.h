@@ -75,6 +75,8 @@ public:
     const TraceReader &trace() const { return *m_trace; }
     QString standardOutput() const;               // what it printed so far
     QString standardError() const;
+    // The said texts of the event log "events.lst", read back from code page 949.
+    QStringList loggedSays() const;
 
     // What went wrong, for QVERIFY2: the last error, exit state and the tail of its output.
     QString diagnostics() const;

@@ -10,6 +10,8 @@
 #include "messagereceivers.h"
 #include "messageserver.h"
 #include "mp3ment.h"
+#include "mqttclient.h"
+#include "mqttlink.h"
 #include "mp3player.h"
 #include "notifier.h"
 #include "poweroffschedule.h"
@@ -64,6 +66,9 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
     m_receivers = std::make_unique<MessageReceivers>(MessageReceivers::Parts{
         m_settings, *m_speech, m_env.clipboard, *m_commands, *m_relay, *m_server, *m_appChannel, m_env.dialogs,
         m_env.menu, *this, m_env.controls, m_env.clock});
+    m_mqttClient = createMqttClient();
+    m_mqtt = std::make_unique<MqttLink>(*m_mqttClient, m_env.dialogs);
+    connect(m_mqtt.get(), &MqttLink::requestReceived, m_receivers.get(), &MessageReceivers::CarryOutNetworkRequest);
     m_rss = std::make_unique<RssReader>(RssReader::Parts{m_settings, *m_speech, m_env.dialogs, *m_env.services.shell,
                                                          *m_env.services.http, m_env.userFunctionControls,
                                                          m_env.appDir});
@@ -98,6 +103,8 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
 
 VokariApp::~VokariApp()
 {
+    // The goodbye on the broker, before the features its messages reach are gone.
+    m_mqtt->stop();
     m_commands->setInterpreter(nullptr);
 }
 
@@ -133,6 +140,9 @@ void VokariApp::FormCreate()
     }
     if (m_appChannel->isNameTaken())
         m_receivers->appChannelTaken(false);
+    // The broker connection is a setting of its own, not one of the switches above.
+    m_mqttSettings = loadMqttSettings(mqttSettingsPath());
+    m_mqtt->apply(m_mqttSettings);
 
     showStatusBalloon();
 
@@ -171,7 +181,7 @@ bool VokariApp::saveSettings()
 
 void VokariApp::showStatusBalloon()
 {
-    QString text = buildStatusText(m_settings, userFunctionNote());
+    QString text = buildStatusText(m_settings, userFunctionNote(), m_mqtt->statusLine(m_settings.language));
     const QString serverNote = m_receivers->takeStatusNote();
     for (const QString &note : {serverNote, std::exchange(m_soundNote, QString())})
         if (!note.isEmpty())
@@ -223,6 +233,7 @@ void VokariApp::pmTerminateClick()
     m_env.sounds.stop();
     m_music->stop();
     saveSettings();
+    m_mqtt->stop();
     emit quitRequested();
 }
 
@@ -240,6 +251,10 @@ void VokariApp::settingsSaved()
     m_userFunctions->StartUserFunction(UserFunctionKind(m_settings.userFunction));
     m_receivers->restoreModes(false);
     m_powerOff->applyPowerOffSwitch();
+    if (const QString error = saveMqttSettings(mqttSettingsPath(), m_mqttSettings); !error.isEmpty())
+        m_env.dialogs.message(u"MQTT 설정을 저장하지 못했습니다. 이번 실행에서만 새 설정을 씁니다.\r%1"_s.arg(error),
+                              u"Vokari"_s, Dialogs::Icon::Error);
+    m_mqtt->apply(m_mqttSettings);
     showStatusBalloon();
     emit settingsApplied();
 }

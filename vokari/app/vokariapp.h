@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mqttsettings.h"
 #include "settings.h"
 #include "settingswindowhost.h"
 #include "switchhost.h"
@@ -19,6 +20,8 @@ class Dialogs;
 class MessageReceivers;
 class MessageServer;
 class MessagingControls;
+class MqttClient;
+class MqttLink;
 class Mp3Ment;
 class Mp3Player;
 class Relay;
@@ -89,6 +92,7 @@ public:
     MessageReceivers &receivers() const { return *m_receivers; }
     Relay &relay() const { return *m_relay; }
     MessageServer &messageServer() const { return *m_server; }
+    MqttLink &mqtt() const { return *m_mqtt; }
     CommandDispatcher &commands() const { return *m_commands; }
     UserFunctions &userFunctions() const { return *m_userFunctions; }
     RssReader &rss() const { return *m_rss; }
@@ -110,6 +114,7 @@ public:
     // SwitchHost and SettingsWindowHost.
     bool saveSettings() override;
     TSettings &settings() override { return m_settings; }
+    MqttSettings &mqttSettings() override { return m_mqttSettings; }
     QString localIP() const override { return m_env.localIP; }
     QString fileVersion() const override;
     void writeLists() override;
@@ -146,6 +151,9 @@ private:
     std::unique_ptr<AppChannelServer> m_appChannel;
     std::unique_ptr<Relay> m_relay;
     std::unique_ptr<MessageReceivers> m_receivers;
+    MqttSettings m_mqttSettings;
+    std::unique_ptr<MqttClient> m_mqttClient;
+    std::unique_ptr<MqttLink> m_mqtt;
     std::unique_ptr<RssReader> m_rss;
     std::unique_ptr<Mp3Player> m_ownMusic;
     Mp3Player *m_music = nullptr;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+struct MqttSettings;
 struct TSettings;
 
 // What the settings window asks of the program. The window copies values between the record and
@@ -12,6 +13,9 @@ public:
     virtual ~SettingsWindowHost() = default;
 
     virtual TSettings &settings() = 0;
+    // Kept apart from the record; the window copies it in and out with the record, and
+    // settingsSaved() stores and applies it.
+    virtual MqttSettings &mqttSettings() = 0;
     virtual QString localIP() const = 0;
     virtual QString fileVersion() const = 0;
 

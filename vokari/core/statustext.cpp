@@ -4,7 +4,7 @@
 
 using namespace Qt::StringLiterals;
 
-QString buildStatusText(const TSettings &s, const QString &userFunctionNote)
+QString buildStatusText(const TSettings &s, const QString &userFunctionNote, const QString &mqttLine)
 {
     const bool korean = s.language == 1;
     const bool portuguese = s.language == 2;
@@ -49,6 +49,8 @@ QString buildStatusText(const TSettings &s, const QString &userFunctionNote)
         else if (portuguese)
             line(u"[Modo de Espera ativado] Estou esperando mensagens."_s);
     }
+    if (!mqttLine.isEmpty())
+        line(mqttLine);
     if (s.relayMode) {
         if (korean)
             line(u"네트워크로 메세지를 보낼 수 있습니다."_s);

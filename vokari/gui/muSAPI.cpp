@@ -2,6 +2,7 @@
 
 #include "bottomstrip.h"
 #include "dialogs.h"
+#include "mqttsettings.h"
 #include "pagegeneral.h"
 #include "pagemp3ment.h"
 #include "pagenetwork.h"
@@ -137,6 +138,7 @@ QWidget *TfrmVokari::createTopBand()
 void TfrmVokari::showForConfig()
 {
     settingsToControls(m_host.settings());
+    m_network->mqttToControls(m_host.mqttSettings());
     if (!isVisible()) {
         const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         if (screen)
@@ -214,6 +216,7 @@ void TfrmVokari::btnSaveCfgClick()
     }
     m_host.writeLists();
     controlsToSettings(m_host.settings());
+    m_network->controlsToMqtt(m_host.mqttSettings());
     if (!m_host.saveSettings())
         return;
     hide();

@@ -17,10 +17,11 @@
 
 #include "messageserver.h"
 
+#include "messagehandover.h"
+
 #include "trace.h"
 #include "wireformat.h"
 
-#include <QElapsedTimer>
 #include <QJsonArray>
 
 #include <arpa/inet.h>
@@ -52,10 +53,6 @@ using tcp = net::ip::tcp;
 namespace {
 
 const QString AllInterfaces = u"0.0.0.0"_s;
-
-// The GUI thread carries out work items for this long, then lets timers, menus and the local
-// channel have their turn.
-constexpr qint64 SliceNanoseconds = 2'000'000;
 
 struct Resolved
 {
@@ -204,81 +201,6 @@ NetworkRequest extractRequest(QByteArrayView target)
 }
 
 } // namespace
-
-// The queue between the network threads and the GUI thread. Only the offer that finds no wake-up
-// pending asks for one, so a flood costs one posted event per slice, not one per request.
-class MessageHandOver
-{
-public:
-    struct Taken
-    {
-        NetworkRequest request;
-        bool followedByMessage = false;
-    };
-
-    // Called from a network thread when the GUI thread must come for the items.
-    explicit MessageHandOver(std::function<void()> wake)
-        : m_wake(std::move(wake))
-    {
-    }
-
-    void setHighMark(int mark) { m_highMark.store(std::size_t(qMax(1, mark)), std::memory_order_relaxed); }
-
-    // A cheap look before the path is decoded: a flood is turned away at the least cost.
-    bool looksFull() const
-    {
-        return m_size.load(std::memory_order_relaxed) >= m_highMark.load(std::memory_order_relaxed);
-    }
-
-    // False when the queue is at its high mark: the request is not taken.
-    bool offer(NetworkRequest &&request)
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            if (m_items.size() >= m_highMark.load(std::memory_order_relaxed))
-                return false;
-            m_items.push_back(std::move(request));
-            m_size.store(m_items.size(), std::memory_order_relaxed);
-            if (m_wakePending)
-                return true;
-            m_wakePending = true;
-        }
-        m_wake();
-        return true;
-    }
-
-    std::optional<Taken> take()
-    {
-        const std::lock_guard lock(m_mutex);
-        if (m_items.empty())
-            return std::nullopt;
-        Taken taken{std::move(m_items.front()), false};
-        m_items.pop_front();
-        m_size.store(m_items.size(), std::memory_order_relaxed);
-        taken.followedByMessage = !m_items.empty() && m_items.front().isMessage();
-        return taken;
-    }
-
-    // Ends a slice: true when items are left, and the caller must come back for them.
-    bool more()
-    {
-        const std::lock_guard lock(m_mutex);
-        if (!m_items.empty())
-            return true;
-        m_wakePending = false;
-        return false;
-    }
-
-    int size() const { return int(m_size.load(std::memory_order_relaxed)); }
-
-private:
-    const std::function<void()> m_wake;
-    std::mutex m_mutex;
-    std::deque<NetworkRequest> m_items;
-    bool m_wakePending = false;
-    std::atomic<std::size_t> m_size{0};
-    std::atomic<std::size_t> m_highMark{4096};
-};
 
 namespace {
 
@@ -581,8 +503,9 @@ struct MessageServer::Network
 MessageServer::MessageServer(Trace &trace, QObject *parent)
     : QObject(parent)
     , m_trace(trace)
-    , m_handOver(std::make_unique<MessageHandOver>(
-          [this] { QMetaObject::invokeMethod(this, &MessageServer::drainHandOver, Qt::QueuedConnection); }))
+    , m_handOver(std::make_unique<MessageHandOver>(this, [this](const NetworkRequest &request, bool followedByMessage) {
+        emit requestReceived(request, followedByMessage);
+    }))
 {
     m_handOver->setHighMark(m_limits.highMark);
 }
@@ -701,23 +624,4 @@ void MessageServer::deactivate()
 QList<MessageServer::Endpoint> MessageServer::endpoints() const
 {
     return m_endpoints;
-}
-
-void MessageServer::drainHandOver()
-{
-    // A work item that runs a nested event loop (a message box) must not see the next one start
-    // inside it: items are carried out one after another.
-    if (m_draining)
-        return;
-    m_draining = true;
-    QElapsedTimer slice;
-    slice.start();
-    while (auto taken = m_handOver->take()) {
-        emit requestReceived(taken->request, taken->followedByMessage);
-        if (slice.nsecsElapsed() >= SliceNanoseconds)
-            break;
-    }
-    m_draining = false;
-    if (m_handOver->more())
-        QMetaObject::invokeMethod(this, &MessageServer::drainHandOver, Qt::QueuedConnection);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "messagehandover.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -8,21 +10,7 @@
 #include <chrono>
 #include <memory>
 
-class MessageHandOver;
 class Trace;
-
-// What one network request asks for. At most one field is set: a command wins over a voice
-// command, which wins over a message.
-struct NetworkRequest
-{
-    QString command;
-    QString voiceCommand;    // spaces already removed
-    QString message;
-
-    bool isEmpty() const { return command.isEmpty() && voiceCommand.isEmpty() && message.isEmpty(); }
-    bool isMessage() const { return command.isEmpty() && voiceCommand.isEmpty() && !message.isEmpty(); }
-    bool operator==(const NetworkRequest &) const = default;
-};
 
 // Vokari's message server: plain HTTP on one or more bindings, served by a few network threads
 // that never wait for anything but their sockets. A request is answered at once with the fixed
@@ -118,15 +106,10 @@ signals:
 private:
     struct Network;
 
-    // The GUI thread's side of the hand-over: carries out work items for a few milliseconds, then
-    // lets the event loop run before it goes on.
-    void drainHandOver();
-
     Trace &m_trace;
     Limits m_limits;
     std::unique_ptr<MessageHandOver> m_handOver;
     std::unique_ptr<Network> m_network;
     QList<Endpoint> m_endpoints;
     QStringList m_skipped;
-    bool m_draining = false;
 };

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+class QObject;
+
+// What one network request asks for. At most one field is set: a command wins over a voice
+// command, which wins over a message.
+struct NetworkRequest
+{
+    QString command;
+    QString voiceCommand;    // spaces already removed
+    QString message;
+
+    bool isEmpty() const { return command.isEmpty() && voiceCommand.isEmpty() && message.isEmpty(); }
+    bool isMessage() const { return command.isEmpty() && voiceCommand.isEmpty() && !message.isEmpty(); }
+    bool operator==(const NetworkRequest &) const = default;
+};
+
+// The bounded queue between network threads and the GUI thread. Network threads offer work items;
+// the GUI thread carries them out in arrival order, in short slices, so timers, menus and the local
+// channel keep their turn during a flood. Only the offer that finds no wake-up pending asks for
+// one, so a flood costs one posted event per slice, not one per item.
+//
+// Above the high mark an offer is refused and nothing is done: a flood costs bounded memory, and
+// the sender learns it was not taken (as far as its channel can tell it), while no item once
+// accepted is ever lost.
+class MessageHandOver
+{
+public:
+    // followedByMessage: the next work item is already waiting and is a plain message, so a
+    // message spoken now would be cut off by it before it is heard.
+    using Deliver = std::function<void(const NetworkRequest &request, bool followedByMessage)>;
+
+    // context: the GUI-thread object whose event loop carries the items out; it must outlive this.
+    MessageHandOver(QObject *context, Deliver deliver);
+
+    void setHighMark(int mark) { m_highMark.store(std::size_t(mark < 1 ? 1 : mark), std::memory_order_relaxed); }
+
+    // A cheap look before an item is built: a flood is turned away at the least cost.
+    bool looksFull() const
+    {
+        return m_size.load(std::memory_order_relaxed) >= m_highMark.load(std::memory_order_relaxed);
+    }
+
+    // Any thread. False when the queue is at its high mark: the item is not taken.
+    bool offer(NetworkRequest &&request);
+
+    // Items accepted but not yet carried out.
+    int size() const { return int(m_size.load(std::memory_order_relaxed)); }
+
+private:
+    struct Taken
+    {
+        NetworkRequest request;
+        bool followedByMessage = false;
+    };
+
+    std::optional<Taken> take();
+    // Ends a slice: true when items are left, and the drain must come back for them.
+    bool more();
+    void drain();
+
+    QObject *m_context;
+    Deliver m_deliver;
+    std::mutex m_mutex;
+    std::deque<NetworkRequest> m_items;
+    bool m_wakePending = false;
+    bool m_draining = false;        // GUI thread only
+    std::atomic<std::size_t> m_size{0};
+    std::atomic<std::size_t> m_highMark{4096};
+};

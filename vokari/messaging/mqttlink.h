@@ -1,0 +1,58 @@
+#pragma once
+
+#include "messagehandover.h"
+#include "mqttclient.h"
+#include "mqttsettings.h"
+
+#include <QObject>
+#include <QString>
+
+class Dialogs;
+
+// Vokari as one more client of an MQTT broker, beside the three receiving modes. Messages on this
+// computer's topics and on the topics for all computers become the same work items as network
+// requests and reach the GUI thread through the same bounded hand-over: the client's network
+// thread only sorts them by topic. The state topic tells the broker's other clients whether this
+// Vokari listens.
+class MqttLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    MqttLink(MqttClient &client, Dialogs &dialogs, QObject *parent = nullptr);
+    ~MqttLink() override;
+
+    // Connects as the settings say (after closing the connection there was), or stays off. The
+    // same settings again leave a running connection alone; after a refusal they try once more.
+    void apply(const MqttSettings &settings);
+    void stop();
+
+    const MqttSettings &settings() const { return m_settings; }
+    bool isOn() const { return m_client.isRunning(); }
+    bool isConnected() const { return m_connected; }
+
+    // The status balloon's line while the link is on; empty when off or in a language without one.
+    QString statusLine(int language) const;
+
+    // Messages the broker sent that were not taken: too large, or the hand-over was full.
+    quint64 refusedMessages() const { return m_client.refusedMessages(); }
+    void setHighMark(int mark) { m_handOver.setHighMark(mark); }
+
+    // What a message on topic asks of this Vokari; empty when the topic is none of ours.
+    static NetworkRequest requestFor(const QString &topic, const QByteArray &payload, const QString &prefix,
+                                     const QString &name);
+
+signals:
+    // On the GUI thread, in arrival order, handled like a network request.
+    void requestReceived(const NetworkRequest &request, bool followedByMessage);
+
+private:
+    void clientStateChanged(MqttClient::State state, const QString &detail);
+
+    MqttClient &m_client;
+    Dialogs &m_dialogs;
+    MqttSettings m_settings;
+    MessageHandOver m_handOver;
+    bool m_connected = false;
+    bool m_lossSaid = false;
+};
