@@ -1,0 +1,382 @@
+// How soon a message is heard and a purge is silent, measured where the listener is: at the sound
+// server's sink, through its monitor. Vokari's voice is set side by side with bare libespeak-ng
+// writing each buffer of its synthesis callback straight into the same kind of stream, in one run;
+// then the cost of preparing a long paragraph for the engine against synthesising it.
+// Prints figures; asserts nothing.
+//   scripts/with-test-services.sh build/bench/bench_voicelatency [ROUNDS]
+
+#include "countingsink.h"
+#include "koreanparagraph.h"
+#include "linux/enginetext.h"
+#include "linux/espeakengine.h"
+#include "linux/pulseoutput.h"
+#include "linux/speechchunk.h"
+#include "trace.h"
+#include "voice.h"
+#include "voiceprofile.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <espeak-ng/speak_lib.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using Clock = std::chrono::steady_clock;   // CLOCK_MONOTONIC: one time line for both processes
+
+namespace {
+
+constexpr int SampleRate = 22050;
+constexpr int Audible = 100;               // |sample| from which a sound counts as heard
+const QString StopInitial = u"보카리를 시작합니다."_s;
+const QString VowelInitial = u"오후 세 시 정각입니다."_s;
+
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The sink's monitor, read in pieces of two milliseconds: when each audible sample came out of
+// the sink. Whatever delay the monitor itself adds is the same for every path measured.
+class SinkMonitor
+{
+public:
+    SinkMonitor()
+    {
+        pa_sample_spec format{PA_SAMPLE_S16LE, SampleRate, 1};
+        pa_buffer_attr attributes{};
+        attributes.maxlength = uint32_t(-1);
+        attributes.fragsize = uint32_t(pa_usec_to_bytes(2000, &format));
+        int error = 0;
+        m_stream = pa_simple_new(nullptr, "bench_voicelatency", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
+                                 "sink monitor", &format, nullptr, &attributes, &error);
+        if (!m_stream) {
+            std::fprintf(stderr, "cannot record the sink's monitor: %s\n", pa_strerror(error));
+            return;
+        }
+        m_thread = std::thread(&SinkMonitor::record, this);
+    }
+
+    ~SinkMonitor()
+    {
+        m_stopping = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_stream)
+            pa_simple_free(m_stream);
+    }
+
+    bool isValid() const { return m_stream; }
+
+    // The first audible sample heard at or after `from`; nullopt when none within `patience`.
+    std::optional<Clock::time_point> firstAudible(Clock::time_point from, std::chrono::milliseconds patience)
+    {
+        std::unique_lock lock(m_mutex);
+        std::optional<Clock::time_point> found;
+        m_changed.wait_until(lock, from + patience, [&] {
+            for (const Clock::time_point t : m_audible)
+                if (t >= from) {
+                    found = t;
+                    return true;
+                }
+            return false;
+        });
+        return found;
+    }
+
+    // The last audible sample heard in [from, from + span], once the monitor has got that far.
+    std::optional<Clock::time_point> lastAudible(Clock::time_point from, std::chrono::milliseconds span)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_recordedUntil >= from + span; });
+        std::optional<Clock::time_point> found;
+        for (const Clock::time_point t : m_audible)
+            if (t >= from && t <= from + span)
+                found = t;
+        return found;
+    }
+
+    // Blocks until the sink has been silent for `quiet`.
+    void waitForQuiet(std::chrono::milliseconds quiet)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] {
+            return m_recordedUntil - (m_audible.empty() ? Clock::time_point{} : m_audible.back()) >= quiet;
+        });
+    }
+
+private:
+    void record()
+    {
+        std::vector<qint16> piece(SampleRate * 2 / 1000);
+        while (!m_stopping) {
+            int error = 0;
+            if (pa_simple_read(m_stream, piece.data(), piece.size() * sizeof(qint16), &error) != 0) {
+                std::fprintf(stderr, "monitor: %s\n", pa_strerror(error));
+                return;
+            }
+            const Clock::time_point now = Clock::now();
+            const qsizetype n = qsizetype(piece.size());
+            std::lock_guard lock(m_mutex);
+            for (qsizetype i = 0; i < n; ++i)
+                if (std::abs(int(piece[size_t(i)])) >= Audible)
+                    m_audible.push_back(now - std::chrono::microseconds((n - i) * 1000000 / SampleRate));
+            while (!m_audible.empty() && now - m_audible.front() > std::chrono::seconds(5))
+                m_audible.pop_front();
+            m_recordedUntil = now;
+            m_changed.notify_all();
+        }
+    }
+
+    pa_simple *m_stream = nullptr;
+    std::atomic<bool> m_stopping{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Clock::time_point> m_audible;
+    Clock::time_point m_recordedUntil{};
+    std::thread m_thread;
+};
+
+// ---- bare libespeak-ng: a child process of its own, since espeak-ng is one instance per process.
+
+AudioStream *t_bareStream = nullptr;
+qsizetype t_bareFrames = 0;
+
+int bareCallback(short *wav, int sampleCount, espeak_EVENT *)
+{
+    if (wav && sampleCount > 0) {
+        t_bareStream->write(wav, sampleCount);
+        t_bareFrames += sampleCount;
+    }
+    return t_bareFrames >= SampleRate * 2 / 5 ? 1 : 0;   // 0.4 s is enough to hear the start
+}
+
+// Reads one text a line from standard input, speaks its start, and answers with the time (ns on
+// the monotonic clock) at which it was handed to the engine.
+int runBare()
+{
+    if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, espeakINITIALIZE_DONT_EXIT) != SampleRate)
+        return 1;
+    espeak_SetSynthCallback(&bareCallback);
+    espeak_SetVoiceByName("ko");
+    espeak_SetParameter(espeakRATE, VoiceProfile().rate, 0);
+    PulseOutput output(u"bench_voicelatency bare"_s);
+    const std::unique_ptr<AudioStream> stream = output.openStream(u"bare"_s, AudioFormat{SampleRate, 1});
+    t_bareStream = stream.get();
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        t_bareFrames = 0;
+        const Clock::time_point handed = Clock::now();
+        espeak_Synth(line.c_str(), line.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+        stream->drain();
+        std::printf("%lld\n", qlonglong(std::chrono::nanoseconds(handed.time_since_epoch()).count()));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+class BareEngine
+{
+public:
+    explicit BareEngine(const QString &program)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(program, {u"--bare"_s});
+        m_process.waitForStarted();
+    }
+    ~BareEngine()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished();
+    }
+
+    // When the text was handed to the engine.
+    std::optional<Clock::time_point> speak(const QString &text)
+    {
+        m_process.write(text.toUtf8() + '\n');
+        m_process.waitForBytesWritten();
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(30000))
+                return std::nullopt;
+        return Clock::time_point(std::chrono::nanoseconds(m_process.readLine().trimmed().toLongLong()));
+    }
+
+private:
+    QProcess m_process;
+};
+
+// ---- Vokari's voice, watched through the trace's "audio" events.
+
+class AudioEvents
+{
+public:
+    explicit AudioEvents(Trace &trace)
+    {
+        trace.setListener([this](const QString &event, const QJsonObject &fields) {
+            if (event != u"audio")
+                return;
+            std::lock_guard lock(m_mutex);
+            (fields.value(u"state"_s).toString() == u"start" ? m_starts : m_ends).push_back(Clock::now());
+            m_changed.notify_all();
+        });
+    }
+
+    Clock::time_point waitForStart(size_t count) { return waitFor(m_starts, count); }
+    Clock::time_point waitForEnd(size_t count) { return waitFor(m_ends, count); }
+    size_t starts() { std::lock_guard lock(m_mutex); return m_starts.size(); }
+    size_t ends() { std::lock_guard lock(m_mutex); return m_ends.size(); }
+
+private:
+    Clock::time_point waitFor(const std::vector<Clock::time_point> &list, size_t count)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return list.size() >= count; });
+        return list[count - 1];
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Clock::time_point> m_starts;
+    std::vector<Clock::time_point> m_ends;
+};
+
+struct Figures
+{
+    std::vector<double> values;
+    double median() const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    }
+    double min() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
+    double max() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
+};
+
+void printRow(const char *what, const Figures &figures)
+{
+    std::printf("  %-40s median %7.2f ms   min %7.2f   max %7.2f   (n=%zu)\n", what, figures.median(),
+                figures.min(), figures.max(), figures.values.size());
+}
+
+void frontEndCost()
+{
+    QString text;
+    for (int i = 0; i < 5; ++i)
+        text += koreanParagraph();
+    const VoiceProfile profile;
+    Figures preparing;
+    qsizetype size = 0;                    // printed, so the calls are not optimised away
+    for (int i = 0; i < 100; ++i) {
+        const auto start = Clock::now();
+        size = std::max(size, ssmlForEngine(text, profile).size());
+        preparing.values.push_back(ms(Clock::now() - start));
+    }
+    const auto engine = EspeakEngine::shared();
+    CountingSink sink;
+    Figures synthesis;
+    for (quint64 i = 1; i <= 3; ++i) {
+        const auto start = Clock::now();
+        engine->submit(&sink, i, profile, splitSsml(ssmlForEngine(text, profile)));
+        sink.waitFor(i);
+        synthesis.values.push_back(ms(Clock::now() - start));
+    }
+    engine->detach(&sink);
+    std::printf("front end on a long paragraph (%lld characters, SSML %lld, %.1f s of speech)\n",
+                qlonglong(text.size()), qlonglong(size), double(sink.frames) / 3 / SampleRate);
+    printRow("ssmlForEngine()", preparing);
+    printRow("synthesis of the paragraph", synthesis);
+    std::printf("  %-40s %7.2f %% of synthesis (goal < 5 %%)\n", "front end costs",
+                100.0 * preparing.median() / synthesis.median());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--bare")
+        return runBare();
+
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        std::fprintf(stderr, "PULSE_SERVER unset: this measures on your own sound server's default sink\n");
+    SinkMonitor monitor;
+    if (!monitor.isValid())
+        return 1;
+    BareEngine bare(QCoreApplication::applicationFilePath());
+    Trace trace;
+    AudioEvents events(trace);
+    const std::unique_ptr<Voice> voice = createVoice(u"main"_s, trace);
+    voice->setProfileOverride(VoiceProfile());   // the bare engine's voice and rate
+
+    // Warm up both: voice data loaded, streams open.
+    voice->speak(u"하나"_s);
+    events.waitForEnd(1);
+    bare.speak(u"하나"_s);
+    monitor.waitForQuiet(std::chrono::milliseconds(200));
+
+    struct Text
+    {
+        QString text;
+        Figures ours, bare, oursTraced;
+    } texts[] = {{StopInitial, {}, {}, {}}, {VowelInitial, {}, {}, {}}};
+    Figures silenceAtSink;
+    Figures silenceTraced;
+    for (int round = 0; round < rounds; ++round) {
+        for (Text &text : texts) {
+            // Ours: speak, hear it start, purge 300 ms later, hear it stop.
+            const size_t started = events.starts() + 1;
+            const size_t ended = events.ends() + 1;
+            const Clock::time_point spoken = Clock::now();
+            voice->speak(text.text);
+            const auto heard = monitor.firstAudible(spoken, std::chrono::seconds(5));
+            text.oursTraced.values.push_back(ms(events.waitForStart(started) - spoken));
+            if (heard) {
+                text.ours.values.push_back(ms(*heard - spoken));
+                std::this_thread::sleep_until(*heard + std::chrono::milliseconds(300));
+            }
+            const Clock::time_point purged = Clock::now();
+            voice->purge();
+            silenceTraced.values.push_back(ms(events.waitForEnd(ended) - purged));
+            const auto last = monitor.lastAudible(purged, std::chrono::milliseconds(300));
+            silenceAtSink.values.push_back(last ? std::max(0.0, ms(*last - purged)) : 0.0);
+            monitor.waitForQuiet(std::chrono::milliseconds(200));
+
+            // Bare: the engine's own start.
+            if (const auto handed = bare.speak(text.text)) {
+                if (const auto bareHeard = monitor.firstAudible(*handed, std::chrono::seconds(5)))
+                    text.bare.values.push_back(ms(*bareHeard - *handed));
+            }
+            monitor.waitForQuiet(std::chrono::milliseconds(200));
+        }
+    }
+
+    std::printf("message to first audible sample at the sink, %d rounds, monitor threshold %d\n", rounds, Audible);
+    for (const Text &text : texts) {
+        std::printf("\"%s\"\n", qPrintable(text.text));
+        printRow("Vokari's voice", text.ours);
+        printRow("bare libespeak-ng, same stream", text.bare);
+        printRow("Vokari's voice, trace's audio start", text.oursTraced);
+        std::printf("  %-40s %7.2f\n", "ours / bare (medians)", text.ours.median() / text.bare.median());
+    }
+    std::printf("purge() to silence, 300 ms into the sentence\n");
+    printRow("at the sink (last audible sample)", silenceAtSink);
+    printRow("trace's audio end", silenceTraced);
+    frontEndCost();
+    return 0;
+}
