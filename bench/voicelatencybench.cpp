@@ -155,11 +155,14 @@ private:
 
 AudioStream *t_bareStream = nullptr;
 qsizetype t_bareFrames = 0;
+Clock::time_point t_bareFirstWrite;
 
 int bareCallback(short *wav, int sampleCount, espeak_EVENT *)
 {
     if (wav && sampleCount > 0) {
         t_bareStream->write(wav, sampleCount);
+        if (t_bareFrames == 0)
+            t_bareFirstWrite = Clock::now();
         t_bareFrames += sampleCount;
     }
     return t_bareFrames >= SampleRate * 2 / 5 ? 1 : 0;   // 0.4 s is enough to hear the start
@@ -182,8 +185,9 @@ int runBare()
         t_bareFrames = 0;
         const Clock::time_point handed = Clock::now();
         espeak_Synth(line.c_str(), line.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
-        stream->drain();
-        std::printf("%lld\n", qlonglong(std::chrono::nanoseconds(handed.time_since_epoch()).count()));
+        stream->flush();                 // as Vokari's stream is left by its purge
+        std::printf("%lld %lld\n", qlonglong(std::chrono::nanoseconds(handed.time_since_epoch()).count()),
+                    qlonglong(std::chrono::nanoseconds(t_bareFirstWrite - handed).count()));
         std::fflush(stdout);
     }
     return 0;
@@ -204,15 +208,23 @@ public:
         m_process.waitForFinished();
     }
 
-    // When the text was handed to the engine.
-    std::optional<Clock::time_point> speak(const QString &text)
+    struct Spoken
+    {
+        Clock::time_point handed;          // to the engine
+        Clock::duration firstWrite;        // after that, the first write to the stream returned
+    };
+    std::optional<Spoken> speak(const QString &text)
     {
         m_process.write(text.toUtf8() + '\n');
         m_process.waitForBytesWritten();
         while (!m_process.canReadLine())
             if (!m_process.waitForReadyRead(30000))
                 return std::nullopt;
-        return Clock::time_point(std::chrono::nanoseconds(m_process.readLine().trimmed().toLongLong()));
+        const QList<QByteArray> fields = m_process.readLine().trimmed().split(' ');
+        if (fields.size() != 2)
+            return std::nullopt;
+        return Spoken{Clock::time_point(std::chrono::nanoseconds(fields[0].toLongLong())),
+                      std::chrono::nanoseconds(fields[1].toLongLong())};
     }
 
 private:
@@ -333,8 +345,8 @@ int main(int argc, char **argv)
     struct Text
     {
         QString text;
-        Figures ours, bare, oursTraced;
-    } texts[] = {{StopInitial, {}, {}, {}}, {VowelInitial, {}, {}, {}}};
+        Figures ours, bare, oursTraced, bareTraced;
+    } texts[] = {{StopInitial, {}, {}, {}, {}}, {VowelInitial, {}, {}, {}, {}}};
     Figures silenceAtSink;
     Figures silenceTraced;
     for (int round = 0; round < rounds; ++round) {
@@ -358,9 +370,10 @@ int main(int argc, char **argv)
             monitor.waitForQuiet(std::chrono::milliseconds(200));
 
             // Bare: the engine's own start.
-            if (const auto handed = bare.speak(text.text)) {
-                if (const auto bareHeard = monitor.firstAudible(*handed, std::chrono::seconds(5)))
-                    text.bare.values.push_back(ms(*bareHeard - *handed));
+            if (const auto bareSpoken = bare.speak(text.text)) {
+                text.bareTraced.values.push_back(ms(bareSpoken->firstWrite));
+                if (const auto bareHeard = monitor.firstAudible(bareSpoken->handed, std::chrono::seconds(5)))
+                    text.bare.values.push_back(ms(*bareHeard - bareSpoken->handed));
             }
             monitor.waitForQuiet(std::chrono::milliseconds(200));
         }
@@ -371,7 +384,8 @@ int main(int argc, char **argv)
         std::printf("\"%s\"\n", qPrintable(text.text));
         printRow("Vokari's voice", text.ours);
         printRow("bare libespeak-ng, same stream", text.bare);
-        printRow("Vokari's voice, trace's audio start", text.oursTraced);
+        printRow("Vokari's voice, first write returned", text.oursTraced);
+        printRow("bare libespeak-ng, first write returned", text.bareTraced);
         std::printf("  %-40s %7.2f\n", "ours / bare (medians)", text.ours.median() / text.bare.median());
     }
     std::printf("purge() to silence, 300 ms into the sentence\n");
