@@ -50,8 +50,11 @@ double ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// The sink's monitor, read in pieces of two milliseconds: when each audible sample came out of
-// the sink. Whatever delay the monitor itself adds is the same for every path measured.
+// The sink's monitor: when each audible sample came out of the sink. The monitor is a gapless
+// stream at the sink's pace, so a sample's time is its position in it plus one offset: the
+// smallest "read returned minus position" seen, from the reads that were not kept waiting. A read
+// that a busy machine delays then does not make the sound look late. Whatever constant delay
+// the monitor adds is the same for every path measured.
 class SinkMonitor
 {
 public:
@@ -88,9 +91,9 @@ public:
         std::unique_lock lock(m_mutex);
         std::optional<Clock::time_point> found;
         m_changed.wait_until(lock, from + patience, [&] {
-            for (const Clock::time_point t : m_audible)
-                if (t >= from) {
-                    found = t;
+            for (const qint64 frame : m_audible)
+                if (timeOf(frame) >= from) {
+                    found = timeOf(frame);
                     return true;
                 }
             return false;
@@ -102,11 +105,11 @@ public:
     std::optional<Clock::time_point> lastAudible(Clock::time_point from, std::chrono::milliseconds span)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return m_recordedUntil >= from + span; });
+        m_changed.wait(lock, [&] { return timeOf(m_frames) >= from + span; });
         std::optional<Clock::time_point> found;
-        for (const Clock::time_point t : m_audible)
-            if (t >= from && t <= from + span)
-                found = t;
+        for (const qint64 frame : m_audible)
+            if (timeOf(frame) >= from && timeOf(frame) <= from + span)
+                found = timeOf(frame);
         return found;
     }
 
@@ -114,12 +117,18 @@ public:
     void waitForQuiet(std::chrono::milliseconds quiet)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] {
-            return m_recordedUntil - (m_audible.empty() ? Clock::time_point{} : m_audible.back()) >= quiet;
-        });
+        m_changed.wait(lock, [&] { return m_frames - (m_audible.empty() ? 0 : m_audible.back()) >= framesIn(quiet); });
     }
 
 private:
+    static qint64 framesIn(std::chrono::milliseconds span) { return span.count() * SampleRate / 1000; }
+
+    // With m_mutex held.
+    Clock::time_point timeOf(qint64 frame) const
+    {
+        return m_offset + std::chrono::nanoseconds(frame * 1000000000 / SampleRate);
+    }
+
     void record()
     {
         std::vector<qint16> piece(SampleRate * 2 / 1000);
@@ -130,14 +139,16 @@ private:
                 return;
             }
             const Clock::time_point now = Clock::now();
-            const qsizetype n = qsizetype(piece.size());
             std::lock_guard lock(m_mutex);
-            for (qsizetype i = 0; i < n; ++i)
-                if (std::abs(int(piece[size_t(i)])) >= Audible)
-                    m_audible.push_back(now - std::chrono::microseconds((n - i) * 1000000 / SampleRate));
-            while (!m_audible.empty() && now - m_audible.front() > std::chrono::seconds(5))
+            for (size_t i = 0; i < piece.size(); ++i)
+                if (std::abs(int(piece[i])) >= Audible)
+                    m_audible.push_back(m_frames + qint64(i));
+            m_frames += qint64(piece.size());
+            const Clock::time_point offset = now - std::chrono::nanoseconds(m_frames * 1000000000 / SampleRate);
+            if (m_frames == qint64(piece.size()) || offset < m_offset)
+                m_offset = offset;
+            while (!m_audible.empty() && m_frames - m_audible.front() > 5 * SampleRate)
                 m_audible.pop_front();
-            m_recordedUntil = now;
             m_changed.notify_all();
         }
     }
@@ -146,8 +157,9 @@ private:
     std::atomic<bool> m_stopping{false};
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::deque<Clock::time_point> m_audible;
-    Clock::time_point m_recordedUntil{};
+    std::deque<qint64> m_audible;     // frame numbers of audible samples, the last five seconds
+    qint64 m_frames = 0;              // read so far
+    Clock::time_point m_offset{};     // when frame 0 came out of the sink
     std::thread m_thread;
 };
 
@@ -385,8 +397,9 @@ int main(int argc, char **argv)
         printRow("Vokari's voice", text.ours);
         printRow("bare libespeak-ng, same stream", text.bare);
         printRow("Vokari's voice, first write returned", text.oursTraced);
-        printRow("bare libespeak-ng, first write returned", text.bareTraced);
-        std::printf("  %-40s %7.2f\n", "ours / bare (medians)", text.ours.median() / text.bare.median());
+        printRow("bare, first write returned", text.bareTraced);
+        std::printf("  %-40s %7.2f   (ours - bare: %.2f ms)\n", "ours / bare (medians)",
+                    text.ours.median() / text.bare.median(), text.ours.median() - text.bare.median());
     }
     std::printf("purge() to silence, 300 ms into the sentence\n");
     printRow("at the sink (last audible sample)", silenceAtSink);
