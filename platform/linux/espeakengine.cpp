@@ -50,7 +50,9 @@ struct SynthesisContext
             return true;
         trimming = false;
         const qsizetype lead = std::min(qsizetype(held.size()), leadFrames);
-        const bool wanted = deliver(held.data() + held.size() - lead, lead) && deliver(onset, end - onset);
+        held.erase(held.begin(), held.end() - lead);
+        held.insert(held.end(), onset, end);            // one delivery: the player starts on all of it
+        const bool wanted = deliver(held.data(), qsizetype(held.size()));
         held.clear();
         return wanted;
     }
