@@ -66,7 +66,8 @@ struct Session
 };
 
 // A device whose buffer is always full: each write holds the player for as long as its audio
-// lasts. It notes what is still written once a purge has returned.
+// lasts. It notes what is still written once a purge has returned, until the stream's (first)
+// flush.
 class PacedOutput final : public AudioOutput
 {
 public:
@@ -83,7 +84,7 @@ public:
         void flushed()
         {
             std::lock_guard lock(m_mutex);
-            m_flushed = m_purged;
+            m_flushed = true;            // the player may flush before purged() is noted
         }
         void purged()
         {
