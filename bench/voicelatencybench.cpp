@@ -5,6 +5,7 @@
 // Prints figures; asserts nothing.
 //   scripts/with-test-services.sh build/bench/bench_voicelatency [ROUNDS]
 
+#include "audioevents.h"
 #include "countingsink.h"
 #include "koreanparagraph.h"
 #include "linux/enginetext.h"
@@ -243,41 +244,6 @@ private:
     QProcess m_process;
 };
 
-// ---- Vokari's voice, watched through the trace's "audio" events.
-
-class AudioEvents
-{
-public:
-    explicit AudioEvents(Trace &trace)
-    {
-        trace.setListener([this](const QString &event, const QJsonObject &fields) {
-            if (event != u"audio")
-                return;
-            std::lock_guard lock(m_mutex);
-            (fields.value(u"state"_s).toString() == u"start" ? m_starts : m_ends).push_back(Clock::now());
-            m_changed.notify_all();
-        });
-    }
-
-    Clock::time_point waitForStart(size_t count) { return waitFor(m_starts, count); }
-    Clock::time_point waitForEnd(size_t count) { return waitFor(m_ends, count); }
-    size_t starts() { std::lock_guard lock(m_mutex); return m_starts.size(); }
-    size_t ends() { std::lock_guard lock(m_mutex); return m_ends.size(); }
-
-private:
-    Clock::time_point waitFor(const std::vector<Clock::time_point> &list, size_t count)
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [&] { return list.size() >= count; });
-        return list[count - 1];
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<Clock::time_point> m_starts;
-    std::vector<Clock::time_point> m_ends;
-};
-
 struct Figures
 {
     std::vector<double> values;
@@ -350,7 +316,7 @@ int main(int argc, char **argv)
 
     // Warm up both: voice data loaded, streams open.
     voice->speak(u"하나"_s);
-    events.waitForEnd(1);
+    events.waitFor(u"main end"_s, 1);
     bare.speak(u"하나"_s);
     monitor.waitForQuiet(std::chrono::milliseconds(200));
 
@@ -364,19 +330,19 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         for (Text &text : texts) {
             // Ours: speak, hear it start, purge 300 ms later, hear it stop.
-            const size_t started = events.starts() + 1;
-            const size_t ended = events.ends() + 1;
+            const int started = events.count(u"main start"_s) + 1;
+            const int ended = events.count(u"main end"_s) + 1;
             const Clock::time_point spoken = Clock::now();
             voice->speak(text.text);
             const auto heard = monitor.firstAudible(spoken, std::chrono::seconds(5));
-            text.oursTraced.values.push_back(ms(events.waitForStart(started) - spoken));
+            text.oursTraced.values.push_back(ms(events.waitFor(u"main start"_s, started) - spoken));
             if (heard) {
                 text.ours.values.push_back(ms(*heard - spoken));
                 std::this_thread::sleep_until(*heard + std::chrono::milliseconds(300));
             }
             const Clock::time_point purged = Clock::now();
             voice->purge();
-            silenceTraced.values.push_back(ms(events.waitForEnd(ended) - purged));
+            silenceTraced.values.push_back(ms(events.waitFor(u"main end"_s, ended) - purged));
             const auto last = monitor.lastAudible(purged, std::chrono::milliseconds(300));
             silenceAtSink.values.push_back(last ? std::max(0.0, ms(*last - purged)) : 0.0);
             monitor.waitForQuiet(std::chrono::milliseconds(200));
