@@ -5,6 +5,7 @@
 
 #include "linux/enginetext.h"
 #include "countingsink.h"
+#include "koreanparagraph.h"
 #include "linux/espeakengine.h"
 #include "linux/sapitossml.h"
 #include "linux/speechchunk.h"
@@ -21,13 +22,6 @@ using namespace Qt::StringLiterals;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// Sentences of the kind Vokari says, with plenty for the rules to do.
-const QString Paragraph =
-    u"보카리가 알려드리는 오후 3시 정각입니다. 오늘 서울의 날씨는 맑고, 낮 최고 기온은 23도입니다. "
-    u"국립박물관에서는 신라 시대 유물 20점을 공개했습니다. 대통령은 협력을 강조했습니다. "
-    u"종로에서 2시간 동안 행사가 열렸고, 시민 5명이 축하 인사를 전했습니다. 넓은 광장에 꽃이 "
-    u"피었습니다. 읽지 않은 메시지가 3개 있습니다. 감사합니다. "_s;
 
 double ms(Clock::duration d)
 {
@@ -48,7 +42,7 @@ int main(int argc, char **argv)
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     QString text;
     for (int i = 0; i < 5; ++i)
-        text += Paragraph;
+        text += koreanParagraph();
     const VoiceProfile profile;            // Korean, 175 words a minute
 
     qsizetype ssmlSize = 0;            // printed, so neither call is optimised away

@@ -3,6 +3,7 @@
 // real time the engine synthesises. Prints figures; asserts nothing.
 //   bench_voice [ROUNDS]          (VOKARI_AUDIO as for Vokari: unset = PulseAudio, or null)
 
+#include "audioevents.h"
 #include "countingsink.h"
 #include "linux/espeakengine.h"
 #include "linux/sapitossml.h"
@@ -30,45 +31,6 @@ namespace {
 const QString Short = u"보카리를 시작합니다."_s;
 const QString Paragraph = u"보카리는 정해진 시간마다 시각을 알려 주고, 목록의 문장을 차례로 읽어 주며, "
                           u"다른 컴퓨터에서 보낸 메시지를 소리 내어 읽어 줍니다. 일정을 알려 주고 음악도 틀어 줍니다. "_s;
-
-// Counts "audio" events per voice and state as the trace reports them.
-class AudioEvents
-{
-public:
-    explicit AudioEvents(Trace &trace)
-    {
-        trace.setListener([this](const QString &event, const QJsonObject &fields) {
-            if (event != u"audio")
-                return;
-            std::lock_guard lock(m_mutex);
-            const QString key = fields.value(u"voice"_s).toString() + u' ' + fields.value(u"state"_s).toString();
-            ++m_counts[key];
-            m_last[key] = Clock::now();
-            m_changed.notify_all();
-        });
-    }
-
-    int count(const QString &key)
-    {
-        std::lock_guard lock(m_mutex);
-        return m_counts[key];
-    }
-
-    // Waits until `key` has been seen `count` times; returns when it was last seen.
-    Clock::time_point waitFor(const QString &key, int count)
-    {
-        std::unique_lock lock(m_mutex);
-        if (!m_changed.wait_for(lock, std::chrono::seconds(30), [&] { return m_counts[key] >= count; }))
-            std::fprintf(stderr, "timed out waiting for %s\n", qPrintable(key));
-        return m_last[key];
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::map<QString, int> m_counts;
-    std::map<QString, Clock::time_point> m_last;
-};
 
 double ms(Clock::duration d)
 {

@@ -24,7 +24,8 @@ public:
 
     // Queues frames for playback and blocks while the device buffer is full, so a writer runs at
     // most a short buffer (well under 100 ms) ahead of what is heard. Write in small pieces
-    // (about 20 ms) to stay responsive to a stop. False when the device failed; the stream then
+    // (a few milliseconds): a full buffer holds a write until about that much has been heard, and
+    // a stop waits for the write in progress. False when the device failed; the stream then
     // carries on without sound at real-time pace.
     virtual bool write(const qint16 *frames, qsizetype frameCount) = 0;
     virtual void flush() = 0;   // drop what is queued: silence now; ends the track

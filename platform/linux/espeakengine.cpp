@@ -5,11 +5,18 @@
 
 #include <espeak-ng/speak_lib.h>
 
+#include <algorithm>
 #include <future>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// From this level on a sample is sound; the engine's closure is digital silence.
+constexpr int AudibleLevel = 100;
+// Kept before the first audible sample, so the burst that opens the first consonant stays whole.
+constexpr int LeadMilliseconds = 2;
 
 // The chunk being synthesised; the callback runs on the engine's thread inside espeak_Synth.
 struct SynthesisContext
@@ -17,6 +24,46 @@ struct SynthesisContext
     SynthesisSink *sink = nullptr;
     quint64 id = 0;
     bool cancelled = false;
+    // espeak-ng opens an utterance that starts with a stop or an affricate with the consonant's
+    // closure, up to 50 ms of silence that only delays the first sound. While trimming, audio is
+    // held back until the first audible sample and dropped but for a short lead.
+    bool trimming = false;
+    qsizetype leadFrames = 0;
+    std::vector<qint16> held;
+
+    bool deliver(const qint16 *frames, qsizetype count)
+    {
+        if (count > 0 && !sink->deliver(id, frames, count))
+            cancelled = true;
+        return !cancelled;
+    }
+
+    // Audio of the chunk, in order, with the closure trimmed while trimming.
+    bool take(const qint16 *frames, qsizetype count)
+    {
+        if (!trimming)
+            return deliver(frames, count);
+        const qint16 *end = frames + count;
+        const qint16 *onset = std::find_if(frames, end, [](qint16 s) { return std::abs(int(s)) >= AudibleLevel; });
+        held.insert(held.end(), frames, onset);
+        if (onset == end)
+            return true;
+        trimming = false;
+        const qsizetype lead = std::min(qsizetype(held.size()), leadFrames);
+        held.erase(held.begin(), held.end() - lead);
+        held.insert(held.end(), onset, end);            // one delivery: the player starts on all of it
+        const bool wanted = deliver(held.data(), qsizetype(held.size()));
+        held.clear();
+        return wanted;
+    }
+
+    // The chunk has ended. One that never became audible (a muted word) keeps its length.
+    void finish()
+    {
+        if (trimming && !cancelled)
+            deliver(held.data(), qsizetype(held.size()));
+        held.clear();
+    }
 };
 thread_local SynthesisContext *t_context = nullptr;
 
@@ -25,10 +72,8 @@ int synthCallback(short *wav, int sampleCount, espeak_EVENT *)
     SynthesisContext *context = t_context;
     if (!context || context->cancelled)
         return 1;
-    if (wav && sampleCount > 0 && !context->sink->deliver(context->id, wav, sampleCount)) {
-        context->cancelled = true;
+    if (wav && sampleCount > 0 && !context->take(wav, sampleCount))
         return 1;                                   // espeak_Cancel cannot stop a synchronous synthesis
-    }
     return 0;
 }
 
@@ -198,7 +243,11 @@ void EspeakEngine::run()
         m_lastServed = job.sink;
         lock.unlock();
 
-        const bool delivered = job.chunks.isEmpty() || synthesise(job, chunk);
+        // Only the utterance's first spoken chunk starts with a closure to trim: later chunks
+        // follow a pause of the engine's or of the markup, which stays as it is.
+        const bool opensSpeech = std::none_of(job.chunks.cbegin(), job.chunks.cbegin() + job.next,
+                                              [](const SpeechChunk &c) { return !c.ssml.isEmpty(); });
+        const bool delivered = job.chunks.isEmpty() || synthesise(job, chunk, opensSpeech);
 
         lock.lock();
         const auto it = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job &j) { return j.serial == job.serial; });
@@ -221,7 +270,7 @@ void EspeakEngine::run()
     }
 }
 
-bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk)
+bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool opensSpeech)
 {
     if (chunk.ssml.isEmpty()) {
         const qsizetype frames = qsizetype(chunk.silenceMs) * std::max(m_sampleRate, 1) / 1000;
@@ -232,13 +281,18 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk)
     selectVoice(job.profile);
     espeak_SetParameter(espeakRATE, job.profile.rate, 0);
 
-    SynthesisContext context{job.sink, job.id, false};
+    SynthesisContext context;
+    context.sink = job.sink;
+    context.id = job.id;
+    context.trimming = opensSpeech;
+    context.leadFrames = qsizetype(m_sampleRate) * LeadMilliseconds / 1000;
     t_context = &context;
     const QByteArray text = chunk.ssml.toUtf8();
     unsigned flags = espeakSSML | espeakCHARS_UTF8;
     if (chunk.clauseEnd)
         flags |= espeakENDPAUSE;
     espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
+    context.finish();
     t_context = nullptr;
 
     // A <voice> element can leave espeak on another voice; choose ours again next time.

@@ -72,7 +72,8 @@ private:
 
     void run();
     qsizetype pickJob() const;                 // index into m_jobs, -1 when none can run
-    bool synthesise(const Job &job, const SpeechChunk &chunk);
+    // opensSpeech: the utterance's first chunk with words; its silent start is trimmed.
+    bool synthesise(const Job &job, const SpeechChunk &chunk, bool opensSpeech);
     void selectVoice(const VoiceProfile &profile);
 
     int m_sampleRate = 0;

@@ -11,8 +11,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The stream takes audio in pieces this long, so a purge is heard within one piece.
-constexpr int PieceMilliseconds = 20;
+// The stream takes audio in pieces this long. A write blocks while the device buffer is full,
+// until about one piece has been heard, and a purge is seen only between writes: the piece sets
+// how soon a purge silences the voice.
+constexpr int PieceMilliseconds = 5;
 // Synthesis runs at most this far ahead of playback: enough to ride out a busy machine, little
 // work thrown away by a purge.
 constexpr int LookAheadSeconds = 10;
@@ -169,7 +171,6 @@ void EspeakVoice::play()
     const std::unique_ptr<AudioStream> stream = m_output->openStream(m_name, AudioFormat{m_sampleRate, 1});
     noteOutput(*stream);
     const qsizetype pieceFrames = qsizetype(m_sampleRate) * PieceMilliseconds / 1000;
-    const std::vector<qint16> silence(size_t(pieceFrames), 0);
     std::vector<qint16> buffer(static_cast<size_t>(pieceFrames));
     bool playing = false;                 // "start" of the current utterance told, "end" not yet
 
@@ -198,26 +199,27 @@ void EspeakVoice::play()
 
         Utterance &utterance = m_utterances.front();
         if (!utterance.pieces.empty()) {
-            Piece &piece = utterance.pieces.front();
-            const qint16 *frames = silence.data();
+            // One write takes a piece's worth from as many deliveries as it needs.
             qsizetype count = 0;
-            if (piece.samples.empty()) {
-                count = std::min(piece.silentFrames - piece.offset, pieceFrames);
-            } else {
-                count = std::min(qsizetype(piece.samples.size()) - piece.offset, pieceFrames);
-                std::copy_n(piece.samples.begin() + piece.offset, count, buffer.begin());
-                frames = buffer.data();
+            while (count < pieceFrames && !utterance.pieces.empty()) {
+                Piece &piece = utterance.pieces.front();
+                const qsizetype length = piece.samples.empty() ? piece.silentFrames : qsizetype(piece.samples.size());
+                const qsizetype n = std::min(length - piece.offset, pieceFrames - count);
+                if (piece.samples.empty())
+                    std::fill_n(buffer.begin() + count, n, qint16(0));
+                else
+                    std::copy_n(piece.samples.begin() + piece.offset, n, buffer.begin() + count);
+                piece.offset += n;
+                count += n;
+                if (piece.offset >= length)
+                    utterance.pieces.pop_front();
             }
-            piece.offset += count;
-            const qsizetype pieceLength = piece.samples.empty() ? piece.silentFrames : qsizetype(piece.samples.size());
-            if (piece.offset >= pieceLength)
-                utterance.pieces.pop_front();
             const bool wasFull = !m_wantsMore;
             queued(-count);
             const bool wake = wasFull && m_wantsMore;
             lock.unlock();
 
-            stream->write(frames, count);
+            stream->write(buffer.data(), count);
             if (!playing) {
                 playing = true;
                 traceAudio(u"start");

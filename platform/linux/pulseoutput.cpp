@@ -18,6 +18,10 @@ namespace {
 // Small, so "speaking" ends when the sound ends and a purge is heard at once.
 constexpr pa_usec_t TargetLength = 60 * 1000;
 constexpr pa_usec_t StartThreshold = 20 * 1000;
+// The server asks for more audio in steps this small, so a writer's small piece goes in as soon as
+// that much has been heard (the server's default step, a quarter of the buffer, would hold a
+// write, and with it a stop, for 15 ms).
+constexpr pa_usec_t RequestStep = 5 * 1000;
 constexpr auto RetryAfter = std::chrono::seconds(5);
 constexpr auto ConnectPatience = std::chrono::seconds(2);
 
@@ -149,7 +153,7 @@ private:
         attributes.maxlength = uint32_t(-1);
         attributes.tlength = uint32_t(pa_usec_to_bytes(TargetLength, &sampleFormat));
         attributes.prebuf = uint32_t(pa_usec_to_bytes(StartThreshold, &sampleFormat));
-        attributes.minreq = uint32_t(-1);
+        attributes.minreq = uint32_t(pa_usec_to_bytes(RequestStep, &sampleFormat));
         attributes.fragsize = uint32_t(-1);
         m_attempt = ConnectAttempt::start(m_applicationName, m_name, sampleFormat, attributes);
         if (m_attempt->wait(patience))

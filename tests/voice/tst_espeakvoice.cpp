@@ -1,3 +1,5 @@
+#include "linux/espeakengine.h"
+#include "linux/espeakvoice.h"
 #include "linux/sapitossml.h"
 #include "trace.h"
 #include "tracereader.h"
@@ -10,6 +12,9 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -60,6 +65,75 @@ struct Session
     Trace trace{reader.path()};
 };
 
+// A device whose buffer is always full: each write holds the player for as long as its audio
+// lasts. It notes what is still written once a purge has returned, until the stream's (first)
+// flush.
+class PacedOutput final : public AudioOutput
+{
+public:
+    class Log
+    {
+    public:
+        void wrote(qsizetype frames)
+        {
+            std::lock_guard lock(m_mutex);
+            m_written += frames;
+            if (m_purged && !m_flushed)
+                m_afterPurge += frames;
+        }
+        void flushed()
+        {
+            std::lock_guard lock(m_mutex);
+            m_flushed = true;            // the player may flush before purged() is noted
+        }
+        void purged()
+        {
+            std::lock_guard lock(m_mutex);
+            m_purged = true;
+        }
+        qsizetype written() const { std::lock_guard lock(m_mutex); return m_written; }
+        bool isFlushed() const { std::lock_guard lock(m_mutex); return m_flushed; }
+        // Frames written from purged() until the flush that follows it.
+        qsizetype afterPurge() const { std::lock_guard lock(m_mutex); return m_afterPurge; }
+
+    private:
+        mutable std::mutex m_mutex;
+        qsizetype m_written = 0;
+        qsizetype m_afterPurge = 0;
+        bool m_purged = false;
+        bool m_flushed = false;
+    };
+
+    explicit PacedOutput(std::shared_ptr<Log> log) : m_log(std::move(log)) {}
+
+    std::unique_ptr<AudioStream> openStream(const QString &, const AudioFormat &format) override
+    {
+        return std::make_unique<Stream>(m_log, format);
+    }
+
+private:
+    class Stream final : public AudioStream
+    {
+    public:
+        Stream(std::shared_ptr<Log> log, const AudioFormat &format) : m_log(std::move(log)), m_format(format) {}
+
+        bool write(const qint16 *, qsizetype frameCount) override
+        {
+            m_log->wrote(frameCount);
+            std::this_thread::sleep_for(std::chrono::microseconds(frameCount * 1000000 / m_format.sampleRate));
+            return true;
+        }
+        void flush() override { m_log->flushed(); }
+        void drain() override {}
+
+    private:
+        std::shared_ptr<Log> m_log;
+        AudioFormat m_format;
+    };
+
+    std::shared_ptr<Log> m_log;
+};
+
 } // namespace
 
 class TestEspeakVoice : public QObject
@@ -88,6 +162,34 @@ private slots:
         QCOMPARE(wav.sampleRate, 22050);
         QVERIFY2(std::abs(wav.leadingSilence() - 2.0) < 0.1, qPrintable(QString::number(wav.leadingSilence())));
         QVERIFY(wav.seconds() > 3.0);
+    }
+
+    // The engine opens a stop or an affricate with up to 50 ms of closure before the burst; the
+    // voice starts at the burst, a millisecond or two ahead of it so the burst stays whole.
+    // Silence that markup asks for is kept to the millisecond.
+    void speechStartsAtItsFirstSound_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("minLead");
+        QTest::addColumn<double>("maxLead");
+        QTest::newRow("stop") << u"보카리를 시작합니다."_s << 0.0005 << 0.004;
+        QTest::newRow("affricate") << u"지금 몇 시야?"_s << 0.0005 << 0.004;
+        QTest::newRow("vowel") << u"오후 세 시 정각입니다."_s << 0.0 << 0.004;
+        QTest::newRow("silence asked for, then a stop")
+            << u"<silence msec=\"300\"/>보카리를 시작합니다."_s << 0.3 << 0.304;
+    }
+
+    void speechStartsAtItsFirstSound()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, minLead);
+        QFETCH(double, maxLead);
+        Session session("wav");
+        auto voice = session.voice(u"main"_s);
+        voice->speak(text);
+        QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"end"_s), 1, Patience);
+        const double lead = session.wav(u"main-1.wav"_s).leadingSilence(100);
+        QVERIFY2(lead >= minLead && lead <= maxLead, qPrintable(QString::number(lead)));
     }
 
     // Each row speaks a marked-up text and a reference, and compares their lengths.
@@ -220,6 +322,22 @@ private slots:
             u"speak main "_s + LongText, u"speak main 둘째"_s, u"audio main start"_s, u"purge main"_s,
             u"audio main end"_s, u"purge main"_s, u"speak main 셋째"_s, u"audio main start"_s,
             u"audio main end"_s}));
+    }
+
+    // A purge is seen between two writes, so it waits at most for the one in progress: what
+    // reaches the device after purge() has returned is at most one short piece (the tray's
+    // "읽기 멈추기" and an interrupting message silence the voice within a few milliseconds).
+    void purgeWaitsForOneShortWriteAtMost()
+    {
+        Session session("null");
+        auto log = std::make_shared<PacedOutput::Log>();
+        EspeakVoice voice(u"main"_s, session.trace, EspeakEngine::shared(), std::make_unique<PacedOutput>(log));
+        voice.speak(LongText);
+        QTRY_VERIFY_WITH_TIMEOUT(log->written() >= 22050 / 5, Patience);   // well into the text
+        voice.purge();
+        log->purged();
+        QTRY_VERIFY_WITH_TIMEOUT(log->isFlushed(), Patience);
+        QVERIFY2(log->afterPurge() <= 22050 * 5 / 1000, qPrintable(QString::number(log->afterPurge())));
     }
 
     void voicesPlayAndPurgeIndependently()

@@ -1,0 +1,375 @@
+// How soon a message is heard and a purge is silent, measured where the listener is: at the sound
+// server's sink, through its monitor. Vokari's voice is set side by side with bare libespeak-ng
+// writing each buffer of its synthesis callback straight into the same kind of stream, in one run;
+// then the cost of preparing a long paragraph for the engine against synthesising it.
+// Prints figures; asserts nothing.
+//   scripts/with-test-services.sh build/bench/bench_voicelatency [ROUNDS]
+
+#include "audioevents.h"
+#include "countingsink.h"
+#include "koreanparagraph.h"
+#include "linux/enginetext.h"
+#include "linux/espeakengine.h"
+#include "linux/pulseoutput.h"
+#include "linux/speechchunk.h"
+#include "trace.h"
+#include "voice.h"
+#include "voiceprofile.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <espeak-ng/speak_lib.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using Clock = std::chrono::steady_clock;   // CLOCK_MONOTONIC: one time line for both processes
+
+namespace {
+
+constexpr int SampleRate = 22050;
+constexpr int Audible = 100;               // |sample| from which a sound counts as heard
+const QString StopInitial = u"보카리를 시작합니다."_s;
+const QString VowelInitial = u"오후 세 시 정각입니다."_s;
+
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The sink's monitor: when each audible sample came out of the sink. The monitor is a gapless
+// stream at the sink's pace, so a sample's time is its position in it plus one offset: the
+// smallest "read returned minus position" seen, from the reads that were not kept waiting. A read
+// that a busy machine delays then does not make the sound look late. Whatever constant delay
+// the monitor adds is the same for every path measured.
+class SinkMonitor
+{
+public:
+    SinkMonitor()
+    {
+        pa_sample_spec format{PA_SAMPLE_S16LE, SampleRate, 1};
+        pa_buffer_attr attributes{};
+        attributes.maxlength = uint32_t(-1);
+        attributes.fragsize = uint32_t(pa_usec_to_bytes(2000, &format));
+        int error = 0;
+        m_stream = pa_simple_new(nullptr, "bench_voicelatency", PA_STREAM_RECORD, "@DEFAULT_MONITOR@",
+                                 "sink monitor", &format, nullptr, &attributes, &error);
+        if (!m_stream) {
+            std::fprintf(stderr, "cannot record the sink's monitor: %s\n", pa_strerror(error));
+            return;
+        }
+        m_thread = std::thread(&SinkMonitor::record, this);
+    }
+
+    ~SinkMonitor()
+    {
+        m_stopping = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_stream)
+            pa_simple_free(m_stream);
+    }
+
+    bool isValid() const { return m_stream; }
+
+    // The first audible sample heard at or after `from`; nullopt when none within `patience`.
+    std::optional<Clock::time_point> firstAudible(Clock::time_point from, std::chrono::milliseconds patience)
+    {
+        std::unique_lock lock(m_mutex);
+        std::optional<Clock::time_point> found;
+        m_changed.wait_until(lock, from + patience, [&] {
+            for (const qint64 frame : m_audible)
+                if (timeOf(frame) >= from) {
+                    found = timeOf(frame);
+                    return true;
+                }
+            return false;
+        });
+        return found;
+    }
+
+    // The last audible sample heard in [from, from + span], once the monitor has got that far.
+    std::optional<Clock::time_point> lastAudible(Clock::time_point from, std::chrono::milliseconds span)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return timeOf(m_frames) >= from + span; });
+        std::optional<Clock::time_point> found;
+        for (const qint64 frame : m_audible)
+            if (timeOf(frame) >= from && timeOf(frame) <= from + span)
+                found = timeOf(frame);
+        return found;
+    }
+
+    // Blocks until the sink has been silent for `quiet`.
+    void waitForQuiet(std::chrono::milliseconds quiet)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_frames - (m_audible.empty() ? 0 : m_audible.back()) >= framesIn(quiet); });
+    }
+
+private:
+    static qint64 framesIn(std::chrono::milliseconds span) { return span.count() * SampleRate / 1000; }
+
+    // With m_mutex held.
+    Clock::time_point timeOf(qint64 frame) const
+    {
+        return m_offset + std::chrono::nanoseconds(frame * 1000000000 / SampleRate);
+    }
+
+    void record()
+    {
+        std::vector<qint16> piece(SampleRate * 2 / 1000);
+        while (!m_stopping) {
+            int error = 0;
+            if (pa_simple_read(m_stream, piece.data(), piece.size() * sizeof(qint16), &error) != 0) {
+                std::fprintf(stderr, "monitor: %s\n", pa_strerror(error));
+                return;
+            }
+            const Clock::time_point now = Clock::now();
+            std::lock_guard lock(m_mutex);
+            for (size_t i = 0; i < piece.size(); ++i)
+                if (std::abs(int(piece[i])) >= Audible)
+                    m_audible.push_back(m_frames + qint64(i));
+            m_frames += qint64(piece.size());
+            const Clock::time_point offset = now - std::chrono::nanoseconds(m_frames * 1000000000 / SampleRate);
+            if (m_frames == qint64(piece.size()) || offset < m_offset)
+                m_offset = offset;
+            while (!m_audible.empty() && m_frames - m_audible.front() > 5 * SampleRate)
+                m_audible.pop_front();
+            m_changed.notify_all();
+        }
+    }
+
+    pa_simple *m_stream = nullptr;
+    std::atomic<bool> m_stopping{false};
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<qint64> m_audible;     // frame numbers of audible samples, the last five seconds
+    qint64 m_frames = 0;              // read so far
+    Clock::time_point m_offset{};     // when frame 0 came out of the sink
+    std::thread m_thread;
+};
+
+// ---- bare libespeak-ng: a child process of its own, since espeak-ng is one instance per process.
+
+AudioStream *t_bareStream = nullptr;
+qsizetype t_bareFrames = 0;
+Clock::time_point t_bareFirstWrite;
+
+int bareCallback(short *wav, int sampleCount, espeak_EVENT *)
+{
+    if (wav && sampleCount > 0) {
+        t_bareStream->write(wav, sampleCount);
+        if (t_bareFrames == 0)
+            t_bareFirstWrite = Clock::now();
+        t_bareFrames += sampleCount;
+    }
+    return t_bareFrames >= SampleRate * 2 / 5 ? 1 : 0;   // 0.4 s is enough to hear the start
+}
+
+// Reads one text a line from standard input, speaks its start, and answers with the time (ns on
+// the monotonic clock) at which it was handed to the engine.
+int runBare()
+{
+    if (espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 20, nullptr, espeakINITIALIZE_DONT_EXIT) != SampleRate)
+        return 1;
+    espeak_SetSynthCallback(&bareCallback);
+    espeak_SetVoiceByName("ko");
+    espeak_SetParameter(espeakRATE, VoiceProfile().rate, 0);
+    PulseOutput output(u"bench_voicelatency bare"_s);
+    const std::unique_ptr<AudioStream> stream = output.openStream(u"bare"_s, AudioFormat{SampleRate, 1});
+    t_bareStream = stream.get();
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        t_bareFrames = 0;
+        const Clock::time_point handed = Clock::now();
+        espeak_Synth(line.c_str(), line.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, nullptr);
+        stream->flush();                 // as Vokari's stream is left by its purge
+        std::printf("%lld %lld\n", qlonglong(std::chrono::nanoseconds(handed.time_since_epoch()).count()),
+                    qlonglong(std::chrono::nanoseconds(t_bareFirstWrite - handed).count()));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+class BareEngine
+{
+public:
+    explicit BareEngine(const QString &program)
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(program, {u"--bare"_s});
+        m_process.waitForStarted();
+    }
+    ~BareEngine()
+    {
+        m_process.closeWriteChannel();
+        m_process.waitForFinished();
+    }
+
+    struct Spoken
+    {
+        Clock::time_point handed;          // to the engine
+        Clock::duration firstWrite;        // after that, the first write to the stream returned
+    };
+    std::optional<Spoken> speak(const QString &text)
+    {
+        m_process.write(text.toUtf8() + '\n');
+        m_process.waitForBytesWritten();
+        while (!m_process.canReadLine())
+            if (!m_process.waitForReadyRead(30000))
+                return std::nullopt;
+        const QList<QByteArray> fields = m_process.readLine().trimmed().split(' ');
+        if (fields.size() != 2)
+            return std::nullopt;
+        return Spoken{Clock::time_point(std::chrono::nanoseconds(fields[0].toLongLong())),
+                      std::chrono::nanoseconds(fields[1].toLongLong())};
+    }
+
+private:
+    QProcess m_process;
+};
+
+struct Figures
+{
+    std::vector<double> values;
+    double median() const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.empty() ? 0 : sorted[sorted.size() / 2];
+    }
+    double min() const { return values.empty() ? 0 : *std::min_element(values.begin(), values.end()); }
+    double max() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
+};
+
+void printRow(const char *what, const Figures &figures)
+{
+    std::printf("  %-40s median %7.2f ms   min %7.2f   max %7.2f   (n=%zu)\n", what, figures.median(),
+                figures.min(), figures.max(), figures.values.size());
+}
+
+void frontEndCost()
+{
+    QString text;
+    for (int i = 0; i < 5; ++i)
+        text += koreanParagraph();
+    const VoiceProfile profile;
+    Figures preparing;
+    qsizetype size = 0;                    // printed, so the calls are not optimised away
+    for (int i = 0; i < 100; ++i) {
+        const auto start = Clock::now();
+        size = std::max(size, ssmlForEngine(text, profile).size());
+        preparing.values.push_back(ms(Clock::now() - start));
+    }
+    const auto engine = EspeakEngine::shared();
+    CountingSink sink;
+    Figures synthesis;
+    for (quint64 i = 1; i <= 3; ++i) {
+        const auto start = Clock::now();
+        engine->submit(&sink, i, profile, splitSsml(ssmlForEngine(text, profile)));
+        sink.waitFor(i);
+        synthesis.values.push_back(ms(Clock::now() - start));
+    }
+    engine->detach(&sink);
+    std::printf("front end on a long paragraph (%lld characters, SSML %lld, %.1f s of speech)\n",
+                qlonglong(text.size()), qlonglong(size), double(sink.frames) / 3 / SampleRate);
+    printRow("ssmlForEngine()", preparing);
+    printRow("synthesis of the paragraph", synthesis);
+    std::printf("  %-40s %7.2f %% of synthesis (goal < 5 %%)\n", "front end costs",
+                100.0 * preparing.median() / synthesis.median());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc > 1 && std::string(argv[1]) == "--bare")
+        return runBare();
+
+    QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        std::fprintf(stderr, "PULSE_SERVER unset: this measures on your own sound server's default sink\n");
+    SinkMonitor monitor;
+    if (!monitor.isValid())
+        return 1;
+    BareEngine bare(QCoreApplication::applicationFilePath());
+    Trace trace;
+    AudioEvents events(trace);
+    const std::unique_ptr<Voice> voice = createVoice(u"main"_s, trace);
+    voice->setProfileOverride(VoiceProfile());   // the bare engine's voice and rate
+
+    // Warm up both: voice data loaded, streams open.
+    voice->speak(u"하나"_s);
+    events.waitFor(u"main end"_s, 1);
+    bare.speak(u"하나"_s);
+    monitor.waitForQuiet(std::chrono::milliseconds(200));
+
+    struct Text
+    {
+        QString text;
+        Figures ours, bare, oursTraced, bareTraced;
+    } texts[] = {{StopInitial, {}, {}, {}, {}}, {VowelInitial, {}, {}, {}, {}}};
+    Figures silenceAtSink;
+    Figures silenceTraced;
+    for (int round = 0; round < rounds; ++round) {
+        for (Text &text : texts) {
+            // Ours: speak, hear it start, purge 300 ms later, hear it stop.
+            const int started = events.count(u"main start"_s) + 1;
+            const int ended = events.count(u"main end"_s) + 1;
+            const Clock::time_point spoken = Clock::now();
+            voice->speak(text.text);
+            const auto heard = monitor.firstAudible(spoken, std::chrono::seconds(5));
+            text.oursTraced.values.push_back(ms(events.waitFor(u"main start"_s, started) - spoken));
+            if (heard) {
+                text.ours.values.push_back(ms(*heard - spoken));
+                std::this_thread::sleep_until(*heard + std::chrono::milliseconds(300));
+            }
+            const Clock::time_point purged = Clock::now();
+            voice->purge();
+            silenceTraced.values.push_back(ms(events.waitFor(u"main end"_s, ended) - purged));
+            const auto last = monitor.lastAudible(purged, std::chrono::milliseconds(300));
+            silenceAtSink.values.push_back(last ? std::max(0.0, ms(*last - purged)) : 0.0);
+            monitor.waitForQuiet(std::chrono::milliseconds(200));
+
+            // Bare: the engine's own start.
+            if (const auto bareSpoken = bare.speak(text.text)) {
+                text.bareTraced.values.push_back(ms(bareSpoken->firstWrite));
+                if (const auto bareHeard = monitor.firstAudible(bareSpoken->handed, std::chrono::seconds(5)))
+                    text.bare.values.push_back(ms(*bareHeard - bareSpoken->handed));
+            }
+            monitor.waitForQuiet(std::chrono::milliseconds(200));
+        }
+    }
+
+    std::printf("message to first audible sample at the sink, %d rounds, monitor threshold %d\n", rounds, Audible);
+    for (const Text &text : texts) {
+        std::printf("\"%s\"\n", qPrintable(text.text));
+        printRow("Vokari's voice", text.ours);
+        printRow("bare libespeak-ng, same stream", text.bare);
+        printRow("Vokari's voice, first write returned", text.oursTraced);
+        printRow("bare, first write returned", text.bareTraced);
+        std::printf("  %-40s %7.2f   (ours - bare: %.2f ms)\n", "ours / bare (medians)",
+                    text.ours.median() / text.bare.median(), text.ours.median() - text.bare.median());
+    }
+    std::printf("purge() to silence, 300 ms into the sentence\n");
+    printRow("at the sink (last audible sample)", silenceAtSink);
+    printRow("trace's audio end", silenceTraced);
+    frontEndCost();
+    return 0;
+}
