@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <stop_token>
 
 // A failed transfer: no connection, time-out, or an HTTP error status.
 class FetchError : public std::runtime_error
@@ -36,7 +37,9 @@ public:
     // given Accept header instead of a content type, and the body comes back as the bytes the
     // server sent, once a transfer encoding such as gzip is undone. Fails as fetchText does, and
     // also when the body grows beyond MaxDocumentBytes, so an endless answer cannot fill memory.
-    virtual QByteArray fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) = 0;
+    // A stop requested on the token ends the transfer at once, with FetchError.
+    virtual QByteArray fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000,
+                                     std::stop_token stop = {}) = 0;
     static constexpr qsizetype MaxDocumentBytes = 16 * 1024 * 1024;
 };
 

@@ -9,8 +9,10 @@ class CurlHttpClient final : public HttpClient
 public:
     CurlHttpClient();
     QString fetchText(const QString &url, int timeoutMs = 10000) override;
-    QByteArray fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) override;
+    QByteArray fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000,
+                             std::stop_token stop = {}) override;
 
 private:
-    QByteArray get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit);
+    QByteArray get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit,
+                   std::stop_token stop = {});
 };
