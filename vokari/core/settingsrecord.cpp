@@ -163,6 +163,17 @@ void fitSettingsTexts(TSettings &settings)
     }
 }
 
+void applyHeadlessDefaults(TSettings &settings)
+{
+    settings.startWithFunctions = true;
+    settings.voiceFeedback = true;
+    settings.timeAnnouncement = false;
+    settings.sponsorSignal = false;
+    settings.serverMode = true;
+    settings.appMessageMode = true;
+    settings.serverPort = QString::number(HeadlessServerPort);
+}
+
 void applySettingsDefaults(TSettings &settings, const QString &appDir)
 {
     settings.language = 1;
