@@ -433,22 +433,18 @@ private slots:
         QCOMPARE(power.calls(), 1);
     }
 
-    void terminateSavesAndAsksToQuit()
+    // "Vokari 종료" and a termination signal write the same; the signal's caller ends the program
+    // itself, so only the tray entry asks to quit.
+    void terminateSavesAndAsksToQuit_data()
     {
-        TempAppDir dir;
-        Run run(dir);
-        run.app->FormCreate();
-        run.app->settings().timeEveryMinutes = 42;
-        bool quit = false;
-        QObject::connect(run.app.get(), &VokariApp::quitRequested, run.app.get(), [&] { quit = true; });
-        run.menu.trigger(u"pmTerminate"_s);
-        QVERIFY(quit);
-        QCOMPARE(stored(dir).timeEveryMinutes, 42);
+        QTest::addColumn<bool>("fromSignal");
+        QTest::newRow("tray entry") << false;
+        QTest::newRow("signal") << true;
     }
 
-    // Ended from outside (a signal): what "Vokari 종료" writes, and the caller ends the program.
-    void terminatedFromOutsideSavesAsAQuitDoes()
+    void terminateSavesAndAsksToQuit()
     {
+        QFETCH(bool, fromSignal);
         TempAppDir dir;
         Run run(dir);
         run.app->FormCreate();
@@ -456,8 +452,11 @@ private slots:
         bool quit = false;
         QObject::connect(run.app.get(), &VokariApp::quitRequested, run.app.get(), [&] { quit = true; });
         const int stops = run.sounds.stops();
-        run.app->terminate();
-        QVERIFY(!quit);
+        if (fromSignal)
+            run.app->terminate();
+        else
+            run.menu.trigger(u"pmTerminate"_s);
+        QCOMPARE(quit, !fromSignal);
         QCOMPARE(stored(dir).timeEveryMinutes, 42);
         QCOMPARE(run.sounds.stops(), stops + 1);
     }
