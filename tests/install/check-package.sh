@@ -26,7 +26,7 @@ for path in \
   grep -qxF "$path" <<<"$contents" || { echo "missing in package: $path"; failed=1; }
 done
 # Nothing of the build or test tree slips in.
-if grep -vE '^\./usr/lib/systemd/user/' <<<"$contents" | grep -E '/(tests|bench|lib)/|\.a$|/include/'; then
+if grep -vE '^\./usr/lib/(systemd/(user/.*)?)?$' <<<"$contents" | grep -E '/(tests|bench|lib)/|\.a$|/include/'; then
   echo "unexpected files above"; failed=1; fi
 
 depends=$(dpkg-deb --field "$deb" Depends)
@@ -41,8 +41,9 @@ for entry in "$root"/usr/share/applications/*.desktop; do
   desktop-file-validate "$entry" || { echo "invalid: $entry"; failed=1; }
 done
 if command -v systemd-analyze >/dev/null; then
-  # The unit as the user manager would load it, its program path pointed into the extracted tree.
-  sed "s|^ExecStart=/usr/|ExecStart=$root/usr/|" "$root"/usr/lib/systemd/user/vokari.service >"$out/vokari.service"
+  # The unit as the user manager would load it, its program (found in /usr/bin once installed)
+  # taken from the extracted tree.
+  sed "s|^ExecStart=vokari|ExecStart=$root/usr/bin/vokari|" "$root"/usr/lib/systemd/user/vokari.service >"$out/vokari.service"
   # The user manager's own runtime folder, so this works outside a login session; any warning
   # (an unknown key or value is only warned about) fails the check.
   mkdir -m 700 "$out/run"
