@@ -91,6 +91,7 @@ void TestE2eUnattended::firstStartWithoutDisplayServes()
     const TSettings s = decodeSettings(vokari.readAppFile(u"vokari.ini"_s));
     QVERIFY(s.startWithFunctions && s.serverMode && s.appMessageMode && s.voiceFeedback);
     QVERIFY(!s.timeAnnouncement && !s.sponsorSignal);
+    QCOMPARE(s.serverIP, u"127.0.0.1"_s);
     QCOMPARE(s.serverPort, QString::number(HeadlessServerPort));
 
     const QString text = u"서버에서 왔어요"_s;

@@ -171,6 +171,7 @@ void applyHeadlessDefaults(TSettings &settings)
     settings.sponsorSignal = false;
     settings.serverMode = true;
     settings.appMessageMode = true;
+    settings.serverIP = u"127.0.0.1"_s;
     settings.serverPort = QString::number(HeadlessServerPort);
 }
 
