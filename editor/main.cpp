@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "displayplatform.h"
 #include "filechooser.h"
 #include "messageboxdialogs.h"
 #include "muVokariEditor.h"
@@ -14,10 +15,9 @@ int main(int argc, char *argv[])
     if (const auto code = answerHelpOrVersion(argc, argv, u"vokari-editor"_s,
                                               u"Edits sentence lists with voice markup and exports sentence files for Vokari."_s))
         return *code;
+    chooseDisplayPlatform(WithoutDisplay::Fail);
     QApplication app(argc, argv);
-    QGuiApplication::setDesktopFileName(u"vokari-editor"_s);
-    QApplication::setApplicationName(u"Vokari Editor"_s);
-    QApplication::setApplicationDisplayName(u"Vokari Editor"_s);
+    TfrmVokariEditor::setApplicationIdentity();
 
     Trace trace = Trace::fromEnvironment();
     QtFileChooser files;

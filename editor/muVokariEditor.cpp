@@ -8,6 +8,7 @@
 #include "filewriting.h"
 #include "textlines.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -45,6 +46,14 @@ QString withExtension(const QString &path, const QString &extension)
 }
 
 } // namespace
+
+void TfrmVokariEditor::setApplicationIdentity()
+{
+    QGuiApplication::setDesktopFileName(u"vokari-editor"_s);
+    // No display name: Qt would append it to the title of every window but the main one
+    // ("Confirm — Vokari Editor"). A box without a caption of its own takes this name.
+    QApplication::setApplicationName(u"Vokari Editor"_s);
+}
 
 TfrmVokariEditor::TfrmVokariEditor(Dialogs &dialogs, FileChooser &files, Trace &trace, QWidget *parent)
     : QWidget(parent)
@@ -233,7 +242,8 @@ void TfrmVokariEditor::pmDeleteClick()
 void TfrmVokariEditor::sbrnNewClick()
 {
     if (m_modified
-        && !m_dialogs.question(u"List is modified. Would you like to start WITHOUT save it?"_s, confirmCaption))
+        && !m_dialogs.question(u"List is modified. Would you like to start WITHOUT save it?"_s, confirmCaption,
+                                Dialogs::Icon::Warning))
         return;
     m_rows->clear();
     setCurrentFile({});
@@ -333,7 +343,7 @@ void TfrmVokariEditor::closeEvent(QCloseEvent *event)
 {
     if (m_modified
         && !m_dialogs.question(u"List is modified. Would you like exit this application WITHOUT save it?"_s,
-                               confirmCaption)) {
+                               confirmCaption, Dialogs::Icon::Warning)) {
         event->ignore();
         return;
     }

@@ -27,6 +27,9 @@ public:
     TfrmVokariEditor(Dialogs &dialogs, FileChooser &files, Trace &trace, QWidget *parent = nullptr);
     ~TfrmVokariEditor() override;
 
+    // The program's names for Qt and the desktop, set once the QApplication exists.
+    static void setApplicationIdentity();
+
     QString currentFile() const { return m_currentFile; }
     bool isModified() const { return m_modified; }
     QString dataFolder() const { return m_dataFolder; }

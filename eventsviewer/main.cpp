@@ -1,5 +1,6 @@
 #include "appdir.h"
 #include "commandline.h"
+#include "displayplatform.h"
 #include "eventswindow.h"
 
 #include <QApplication>
@@ -26,9 +27,10 @@ int main(int argc, char *argv[])
     if (const auto code = answerHelpOrVersion(argc, argv, u"events"_s,
                                               u"Shows Vokari's event log (the file given, else events.lst of its folder)."_s))
         return *code;
+    chooseDisplayPlatform(WithoutDisplay::Fail);
     QApplication app(argc, argv);
+    // No display name: Qt would append it to the title of every window but the main one.
     QApplication::setApplicationName(u"Vokari events"_s);
-    QApplication::setApplicationDisplayName(u"Vokari 이벤트 목록"_s);
     QApplication::setWindowIcon(QIcon(u":/icons/vokari.png"_s));
 
     // Vokari passes the log's full path as the only parameter, without quotes; started from a

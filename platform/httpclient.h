@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <stop_token>
 
 // A failed transfer: no connection, time-out, or an HTTP error status.
 class FetchError : public std::runtime_error
@@ -42,11 +43,14 @@ public:
     // transfer each within timeoutMs) and HTTP status 400 or above. Safe to call from any thread.
     virtual QString fetchText(const QString &url, int timeoutMs = 10000) = 0;
     // The same GET for a document whose bytes are decoded by the caller (a feed): the request
-    // carries the given Accept header instead of a content type. Cookies a server sets are kept in
-    // memory for the life of the client and sent back on later document requests (a feed host may
-    // set one and redirect to where it is asked for). Fails as fetchText does, and also when the
-    // body grows beyond MaxDocumentBytes, so an endless answer cannot fill memory.
-    virtual HttpDocument fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) = 0;
+    // carries the given Accept header instead of a content type, and the body comes back as the
+    // bytes the server sent, once a transfer encoding such as gzip is undone. Cookies a server sets
+    // are kept in memory for the life of the client and sent back on later document requests (a
+    // feed host may set one and redirect to where it is asked for). Fails as fetchText does, and
+    // also when the body grows beyond MaxDocumentBytes, so an endless answer cannot fill memory.
+    // A stop requested on the token ends the transfer at once, with FetchError.
+    virtual HttpDocument fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000,
+                                       std::stop_token stop = {}) = 0;
     static constexpr qsizetype MaxDocumentBytes = 16 * 1024 * 1024;
 };
 

@@ -16,6 +16,9 @@ packages=(
   xvfb xauth matchbox-window-manager tint2 x11-apps imagemagick xdotool xclip
   sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl strace faketime
   mosquitto mosquitto-clients openssl
+  # window titles as the window manager reads them; a Wayland compositor with XWayland, and Qt's
+  # Wayland platform, which Vokari must not pick when XWayland is there
+  x11-utils weston xwayland qt6-wayland
   # the Debian package (cpack -G DEB, dpkg-shlibdeps) and the validators of what it installs
   dpkg-dev file desktop-file-utils appstream groff-base lintian
 )

@@ -1,6 +1,7 @@
-#include "application.h"
 #include "appdir.h"
+#include "application.h"
 #include "commandline.h"
+#include "displayplatform.h"
 #include "messageboxdialogs.h"
 #include "singleinstance.h"
 #include "systeminfo.h"
@@ -19,18 +20,20 @@ int main(int argc, char *argv[])
         return *code;
 
     // Without a desktop, or when the desktop cannot be reached, Vokari still serves as a speaking
-    // message server: Qt tries the platforms in order and ends on the offscreen one.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "wayland;xcb;offscreen");
-        else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-            qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
-        else
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    // message server on the offscreen platform.
+    chooseDisplayPlatform(WithoutDisplay::Offscreen);
 
     raiseOpenFileLimit();
     QApplication app(argc, argv);
+    // From here on a termination signal ends the program through its destructors, whatever box
+    // is open; before the program is built there is nothing to write.
+    Application *vokari = nullptr;
+    onTerminationSignals(&app, [&vokari] {
+        if (vokari)
+            vokari->terminate();
+        else
+            QCoreApplication::exit(0);
+    });
     const bool headless = QGuiApplication::platformName() == u"offscreen";
     Q_INIT_RESOURCE(vokari);   // the icons live in a static library, which the linker would drop
     QApplication::setApplicationName(u"Vokari"_s);
@@ -53,8 +56,11 @@ int main(int argc, char *argv[])
     // record or a list that cannot be saved.
     provisionProgramFolder();
 
-    quitOnTerminationSignals(&app);
-    Application vokari(trace, headless);
-    vokari.start();
+    Application application(trace, headless);
+    vokari = &application;
+    application.start();
+    // A signal during start-up has ended every loop already; exec() would start a fresh one.
+    if (application.terminating())
+        return 0;
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "appchannel.h"
 #include "commandline.h"
+#include "displayplatform.h"
 #include "httpclient.h"
 #include "messageboxdialogs.h"
 #include "muMessageTest.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     if (const auto code = answerHelpOrVersion(argc, argv, u"vokari-workshop"_s,
                                               u"Sends test messages to a running Vokari on its three channels."_s))
         return *code;
+    chooseDisplayPlatform(WithoutDisplay::Fail);
     QApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(u"vokari-workshop"_s);
     // Not the display name: Qt would append that to the window's own caption.

@@ -76,6 +76,44 @@ struct EasyDeleter
 {
     void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
 };
+struct MultiDeleter
+{
+    void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
+};
+
+// The transfer on a multi handle of its own, so a stop request wakes it at once: curl_easy_perform
+// would look at a progress callback only about once a second while the server is silent.
+CURLcode performUnlessStopped(CURL *easy, const std::stop_token &stop)
+{
+    if (!stop.stop_possible())
+        return curl_easy_perform(easy);
+    const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+    {
+        const std::stop_callback wake(stop, [m = multi.get()] { curl_multi_wakeup(m); });
+        bool done = false;
+        while (!done && !stop.stop_requested()) {
+            int running = 0;
+            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+                result = CURLE_FAILED_INIT;
+                break;
+            }
+            int left = 0;
+            while (const CURLMsg *message = curl_multi_info_read(multi.get(), &left)) {
+                if (message->msg == CURLMSG_DONE) {
+                    result = message->data.result;
+                    done = true;
+                }
+            }
+            if (!done)
+                curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+        }
+    }
+    curl_multi_remove_handle(multi.get(), easy);
+    return result;
+}
 struct ListDeleter
 {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
@@ -146,13 +184,14 @@ QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
     return QString::fromUtf8(get(url, "Content-Type: application/x-www-form-urlencoded", timeoutMs, -1, nullptr).body);
 }
 
-HttpDocument CurlHttpClient::fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs)
+HttpDocument CurlHttpClient::fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs,
+                                           std::stop_token stop)
 {
-    return get(url, "Accept: " + accept, timeoutMs, MaxDocumentBytes, m_cookies.get());
+    return get(url, "Accept: " + accept, timeoutMs, MaxDocumentBytes, m_cookies.get(), std::move(stop));
 }
 
 HttpDocument CurlHttpClient::get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit,
-                                 CookieJar *cookies)
+                                 CookieJar *cookies, std::stop_token stop)
 {
     initCurlOnce();
     const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
@@ -192,7 +231,9 @@ HttpDocument CurlHttpClient::get(const QString &url, const QByteArray &header, i
     if (cookies)
         cookies->attach(h);
 
-    const CURLcode result = curl_easy_perform(h);
+    const CURLcode result = performUnlessStopped(h, stop);
+    if (stop.stop_requested())
+        throw FetchError(u"The transfer was cancelled"_s);
     if (transfer.tooLarge)
         throw FetchError(u"The answer is larger than %1 MiB"_s.arg(limit / (1024 * 1024)));
     if (result != CURLE_OK) {

@@ -13,11 +13,13 @@ public:
     CurlHttpClient();
     ~CurlHttpClient() override;
     QString fetchText(const QString &url, int timeoutMs = 10000) override;
-    HttpDocument fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) override;
+    HttpDocument fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000,
+                               std::stop_token stop = {}) override;
 
 private:
     class CookieJar;
-    HttpDocument get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit, CookieJar *cookies);
+    HttpDocument get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit, CookieJar *cookies,
+                     std::stop_token stop = {});
 
     std::unique_ptr<CookieJar> m_cookies;
 };

@@ -6,6 +6,7 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/autostart.cpp
     ${CMAKE_CURRENT_LIST_DIR}/curlhttpclient.h ${CMAKE_CURRENT_LIST_DIR}/curlhttpclient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktopshell.h ${CMAKE_CURRENT_LIST_DIR}/desktopshell.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/displayplatform.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../filewriting.h ${CMAKE_CURRENT_LIST_DIR}/filewriting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../mqttclient.h ${CMAKE_CURRENT_LIST_DIR}/mosquittoclient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logindpower.h ${CMAKE_CURRENT_LIST_DIR}/logindpower.cpp

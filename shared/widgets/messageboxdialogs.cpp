@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+using namespace Qt::StringLiterals;
+
 MessageBoxDialogs::MessageBoxDialogs(QWidget *parent)
     : m_parent(parent)
 {
@@ -27,16 +29,21 @@ void MessageBoxDialogs::message(const QString &text, const QString &caption, Ico
     box.exec();
 }
 
-bool MessageBoxDialogs::question(const QString &text, const QString &caption)
+bool MessageBoxDialogs::question(const QString &text, const QString &caption, Icon icon)
 {
-    QMessageBox box(QMessageBox::Question, caption.isEmpty() ? QApplication::applicationDisplayName() : caption,
+    QMessageBox box(boxIcon(icon), caption.isEmpty() ? QApplication::applicationDisplayName() : caption,
                     text, QMessageBox::Yes | QMessageBox::No, m_parent);
     return box.exec() == QMessageBox::Yes;
 }
 
 std::unique_ptr<Dialogs> createDialogs(Trace &trace, QWidget *parent)
 {
-    if (auto answering = answeringDialogsFromEnvironment(trace))
+    // Qt's offscreen platform is what a program gets without a display: a box there would wait
+    // for a click that can never come.
+    const bool headless = QGuiApplication::platformName() == u"offscreen"_s;
+    if (auto answering = answeringDialogsFromEnvironment(trace, headless))
         return answering;
+    if (headless)
+        return headlessDialogs(trace);
     return std::make_unique<MessageBoxDialogs>(parent);
 }

@@ -54,12 +54,15 @@ void TestE2eStart::initTestCase()
 
 void TestE2eStart::firstStartSwitchesEverythingOffAndSaves()
 {
+    // On a desktop; the first start without one is a message server (tst_e2e_unattended).
+    const QString display = qEnvironmentVariable("DISPLAY");
+    if (display.isEmpty())
+        QSKIP("needs an X display (scripts/with-test-services.sh)");
     VokariProcess first;
+    first.setDisplay(display);
     QVERIFY2(first.start(), qPrintable(first.diagnostics()));
     QCOMPARE(first.trace().texts(u"message"_s).count(defaultsMessage), 1);
     QCOMPARE(first.trace().texts(u"balloon"_s), QStringList{nothingOn});
-    // Headless, the status goes to standard output as well.
-    QVERIFY2(first.standardOutput().contains(u"[Vokari V2.0] "_s + nothingOn), qPrintable(first.standardOutput()));
 
     // Written during start-up, not when the program ends.
     const QByteArray record = first.readAppFile(u"vokari.ini"_s);
@@ -82,6 +85,7 @@ void TestE2eStart::firstStartSwitchesEverythingOffAndSaves()
     QVERIFY(first.stop());
     QVERIFY(!QFile::exists(first.runtimeDir() + u"/VokariRunning.lock"_s));   // released on SIGTERM
 
+    // A record that was read is used as it is, with a display or without one.
     VokariProcess second;
     second.setAppDir(first.appDir());
     QVERIFY2(second.start(), qPrintable(second.diagnostics()));

@@ -31,6 +31,9 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -38,12 +41,50 @@ namespace {
 const QString defaultsMessage =
     u"환경설정을 가져올 수 없어서 기본적인 설정으로 시작합니다.\r환경설정을 다시 해 주세요!"_s;
 
+// Answers every box with yes, as AnsweringDialogs does; while the box with a chosen text is open,
+// something else happens first (a termination signal arriving).
+class InterruptibleDialogs final : public Dialogs
+{
+public:
+    explicit InterruptibleDialogs(Trace &trace)
+        : m_answering(trace, true)
+    {
+    }
+    void message(const QString &text, const QString &caption, Icon icon) override
+    {
+        m_answering.message(text, caption, icon);
+        interrupt(text);
+    }
+    bool question(const QString &text, const QString &caption, Icon icon) override
+    {
+        const bool answer = m_answering.question(text, caption, icon);
+        interrupt(text);
+        return answer;
+    }
+    void interruptAt(const QString &text, std::function<void()> during)
+    {
+        m_at = text;
+        m_during = std::move(during);
+    }
+
+private:
+    void interrupt(const QString &text)
+    {
+        if (m_during && text == m_at)
+            std::exchange(m_during, {})();
+    }
+
+    AnsweringDialogs m_answering;
+    QString m_at;
+    std::function<void()> m_during;
+};
+
 // One start of the program's logic against fakes, in a given program folder.
 struct Run
 {
     explicit Run(const TempAppDir &dir, bool volumeSupported = true)
         : trace(reader.path())
-        , dialogs(trace, true)
+        , dialogs(trace)
         , menu(trace)
     {
         volume = new FakeWaveVolume(0x80008000u, volumeSupported);
@@ -60,7 +101,7 @@ struct Run
 
     TraceReader reader;
     Trace trace;
-    AnsweringDialogs dialogs;
+    InterruptibleDialogs dialogs;
     FakeClock clock{QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3))};
     SystemServices services;
     FakeWaveVolume *volume;
@@ -392,17 +433,56 @@ private slots:
         QCOMPARE(power.calls(), 1);
     }
 
+    // "Vokari 종료" and a termination signal write the same; the signal's caller ends the program
+    // itself, so only the tray entry asks to quit.
+    void terminateSavesAndAsksToQuit_data()
+    {
+        QTest::addColumn<bool>("fromSignal");
+        QTest::newRow("tray entry") << false;
+        QTest::newRow("signal") << true;
+    }
+
     void terminateSavesAndAsksToQuit()
     {
+        QFETCH(bool, fromSignal);
         TempAppDir dir;
         Run run(dir);
         run.app->FormCreate();
         run.app->settings().timeEveryMinutes = 42;
         bool quit = false;
         QObject::connect(run.app.get(), &VokariApp::quitRequested, run.app.get(), [&] { quit = true; });
-        run.menu.trigger(u"pmTerminate"_s);
-        QVERIFY(quit);
+        const int stops = run.sounds.stops();
+        if (fromSignal)
+            run.app->terminate();
+        else
+            run.menu.trigger(u"pmTerminate"_s);
+        QCOMPARE(quit, !fromSignal);
         QCOMPARE(stored(dir).timeEveryMinutes, 42);
+        QCOMPARE(run.sounds.stops(), stops + 1);
+    }
+
+    // A signal can find the start-up waiting in a box. It goes no further, and the defaults it has
+    // not read from any file are not written over a record the user may still have.
+    void terminatedInAStartUpBoxWritesNothing_data()
+    {
+        QTest::addColumn<bool>("volumeSupported");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("no volume control") << false << u"이 시스템은 볼륨 조절 기능을 지원하지 않습니다!"_s;
+        QTest::newRow("no record") << true << defaultsMessage;
+    }
+
+    void terminatedInAStartUpBoxWritesNothing()
+    {
+        QFETCH(bool, volumeSupported);
+        QFETCH(QString, box);
+        TempAppDir dir;
+        Run run(dir, volumeSupported);
+        run.dialogs.interruptAt(box, [&] { run.app->terminate(); });
+        run.app->FormCreate();
+        QVERIFY(!dir.exists(u"vokari.ini"_s));
+        QVERIFY(run.notifier.log().isEmpty());
+        QVERIFY(run.voice.log().isEmpty());
+        QCOMPARE(run.reader.texts(u"message"_s), QStringList{box});
     }
 };
 

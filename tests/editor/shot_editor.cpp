@@ -27,7 +27,7 @@ class SilentDialogs final : public Dialogs
 {
 public:
     void message(const QString &, const QString &, Icon) override {}
-    bool question(const QString &, const QString &) override { return true; }
+    bool question(const QString &, const QString &, Icon) override { return true; }
 };
 
 class OneFile final : public FileChooser

@@ -34,6 +34,7 @@ struct Asked
     QString text;
     QString caption;
     bool question;
+    Dialogs::Icon icon = Dialogs::Icon::None;
 };
 
 // The dialog seam: records every box and answers questions as told.
@@ -41,9 +42,9 @@ class RecordingDialogs final : public Dialogs
 {
 public:
     void message(const QString &text, const QString &caption, Icon) override { asked.append({text, caption, false}); }
-    bool question(const QString &text, const QString &caption) override
+    bool question(const QString &text, const QString &caption, Icon icon) override
     {
-        asked.append({text, caption, true});
+        asked.append({text, caption, true, icon});
         return answer;
     }
     QString last() const { return asked.isEmpty() ? QString() : asked.last().text; }
@@ -281,6 +282,7 @@ private slots:
         QCOMPARE(editor.dialogs.asked[0].text, u"List is modified. Would you like to start WITHOUT save it?"_s);
         QCOMPARE(editor.dialogs.asked[0].caption, u"Confirm"_s);
         QVERIFY(editor.dialogs.asked[0].question);
+        QCOMPARE(editor.dialogs.asked[0].icon, Dialogs::Icon::Warning);   // unsaved work would be lost
         QCOMPARE(editor.texts1(), QStringList{u"keep me"_s});
         QVERIFY(editor.window.isModified());
 
@@ -301,6 +303,7 @@ private slots:
         QCOMPARE(editor.texts1(), QStringList{u"unsaved"_s});
         QCOMPARE(editor.dialogs.last(), u"List is modified. Would you like exit this application WITHOUT save it?"_s);
         QCOMPARE(editor.dialogs.asked.last().caption, u"Confirm"_s);
+        QCOMPARE(editor.dialogs.asked.last().icon, Dialogs::Icon::Warning);
 
         editor.dialogs.answer = true;
         QVERIFY(editor.window.close());

@@ -82,7 +82,7 @@ class SilentDialogs final : public Dialogs
 {
 public:
     void message(const QString &, const QString &, Icon) override {}
-    bool question(const QString &, const QString &) override { return false; }
+    bool question(const QString &, const QString &, Icon) override { return false; }
 };
 
 // The RSS reader needs a voice, a tray and a shell; the picture needs none of them.

@@ -139,6 +139,7 @@ private slots:
         kept.attach(list, no.dialogs, [](const ScheduleDialogExchange &) { return std::nullopt; });
         trigger(kept.pmSchedule, u"pmEmptyScheduleList"_s);
         QCOMPARE(no.messages(), QStringList{u"<일정 확인> 목록을 비우시겠습니까?"_s});
+        QCOMPARE(no.dialogs.icons, QList{Dialogs::Icon::Warning});   // it deletes: a warning, not a question
         QCOMPARE(list.count(), 3);
         trigger(page.pmSchedule, u"pmEmptyScheduleList"_s);
         QCOMPARE(list.count(), 0);
@@ -275,6 +276,7 @@ private slots:
         QCOMPARE(a.messages(), QStringList{u"삭제할 코너를 선택하세요!"_s});
         trigger(page.pmMP3Ment, u"pmEmptyMP3List"_s);
         QCOMPARE(a.messages().last(), u"<MP3 멘트> 목록을 비우시겠습니까?"_s);
+        QCOMPARE(a.dialogs.icons.last(), Dialogs::Icon::Warning);
         QCOMPARE(list.count(), 0);
 
         // Random order always repeats; leaving it keeps the repeat.

@@ -105,6 +105,8 @@ private slots:
         no.page.setSentenceFiles(u"/app/DATA"_s, [](const QString &, const QString &) { return u"/x.vksf"_s; });
         no.page.sbtnOpenSentenceFile->click();
         QCOMPARE(no.list.sentences(), four);
+        QCOMPARE(no.messages(), QStringList{u"지금 이 문장 파일을 불러 올까요?"_s});
+        QCOMPARE(no.dialogs.icons, QList{Dialogs::Icon::Information});
 
         // Cancelled in the file dialog: not even the question.
         Page cancelled(true, four);
@@ -194,6 +196,7 @@ private slots:
         Page no(false, four);
         no.choose(u"pmEmptySentenceList"_s);
         QCOMPARE(no.messages(), QStringList{u"<문장 읽기> 목록을 비우시겠습니까?"_s});
+        QCOMPARE(no.dialogs.icons, QList{Dialogs::Icon::Warning});   // it deletes: a warning, not a question
         QCOMPARE(no.list.count(), 4);
 
         Page yes(true, four);

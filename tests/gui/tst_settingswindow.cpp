@@ -67,7 +67,7 @@ class FakeDialogs final : public Dialogs
 {
 public:
     void message(const QString &text, const QString &, Icon) override { messages << text; }
-    bool question(const QString &, const QString &) override { return true; }
+    bool question(const QString &, const QString &, Icon) override { return true; }
     QStringList messages;
 };
 

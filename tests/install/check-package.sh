@@ -23,7 +23,8 @@ for path in \
   ./usr/share/applications/vokari.desktop ./usr/share/metainfo/org.brevia.Vokari.metainfo.xml \
   ./usr/share/icons/hicolor/scalable/apps/vokari.svg \
   ./usr/share/doc/vokari/copyright ./usr/share/doc/vokari/changelog.gz \
-  ./usr/share/man/man1/vokari.1.gz ./usr/share/man/man1/vokari-send.1.gz; do
+  ./usr/share/man/man1/vokari.1.gz ./usr/share/man/man1/vokari-send.1.gz \
+  ./usr/lib/systemd/user/vokari.service; do
   grep -qxF "$path" <<<"$contents" || { echo "missing in package: $path"; failed=1; }
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -31,7 +32,8 @@ for size in 16 22 24 32 48 64 128 256; do
   grep -qxF "$path" <<<"$contents" || { echo "missing in package: $path"; failed=1; }
 done
 # Nothing of the build or test tree slips in.
-if grep -E '/(tests|bench|lib)/|\.a$|/include/' <<<"$contents"; then echo "unexpected files above"; failed=1; fi
+if grep -vE '^\./usr/lib/(systemd/(user/.*)?)?$' <<<"$contents" | grep -E '/(tests|bench|lib)/|\.a$|/include/'; then
+  echo "unexpected files above"; failed=1; fi
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "depends: $depends"
@@ -51,6 +53,16 @@ dpkg-deb --extract "$deb" "$root"
 for entry in "$root"/usr/share/applications/*.desktop; do
   desktop-file-validate "$entry" || { echo "invalid: $entry"; failed=1; }
 done
+if command -v systemd-analyze >/dev/null; then
+  # The unit as the user manager would load it, its program (found in /usr/bin once installed)
+  # taken from the extracted tree.
+  sed "s|^ExecStart=vokari|ExecStart=$root/usr/bin/vokari|" "$root"/usr/lib/systemd/user/vokari.service >"$out/vokari.service"
+  # The user manager's own runtime folder, so this works outside a login session; any warning
+  # (an unknown key or value is only warned about) fails the check.
+  mkdir -m 700 "$out/run"
+  warnings=$(XDG_RUNTIME_DIR="$out/run" systemd-analyze --user --man=no verify "$out/vokari.service" 2>&1) || failed=1
+  [ -z "$warnings" ] || { echo "vokari.service: $warnings"; failed=1; }
+fi
 appstreamcli validate --no-net "$root"/usr/share/metainfo/*.metainfo.xml || failed=1
 for page in "$root"/usr/share/man/man1/*.1.gz; do
   # groff's warnings (unknown macros, bad escapes) go to standard error; -k reads UTF-8 as man does.

@@ -74,6 +74,21 @@ private slots:
         qunsetenv("VOKARI_ANSWER");
         QVERIFY(!answeringDialogsFromEnvironment(trace));
     }
+
+    // Nobody can click a box without a display: messages count as read, questions are answered No
+    // (each one guards something that would be deleted or discarded), and both are traced.
+    void headlessDialogsReadMessagesAndRefuseQuestions()
+    {
+        TraceReader reader;
+        Trace trace(reader.path());
+        const auto dialogs = headlessDialogs(trace);
+        dialogs->message(u"알림"_s);
+        QVERIFY(!dialogs->question(u"목록을 비우시겠습니까?"_s, u"확인"_s, Dialogs::Icon::Warning));
+        const auto messages = reader.events(u"message"_s);
+        QCOMPARE(messages.size(), 2);
+        QCOMPARE(messages[0].value(u"answer"_s).toString(), u"yes"_s);
+        QCOMPARE(messages[1].value(u"answer"_s).toString(), u"no"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTrace)

@@ -45,9 +45,11 @@ public:
     {
         return QString::fromUtf8(fetch(url, timeoutMs));
     }
-    HttpDocument fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000) override
+    HttpDocument fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs = 10000,
+                               std::stop_token stop = {}) override
     {
         Q_UNUSED(accept);
+        Q_UNUSED(stop);
         return {fetch(url, timeoutMs), {}};
     }
 

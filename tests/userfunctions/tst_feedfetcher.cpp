@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -46,6 +47,7 @@ public:
         return m_accept;
     }
     void release() { m_http.release(); }
+    bool slowAnswered() const { return m_slowAnswered; }
 
 private:
     void serve(const httplib::Request &request, httplib::Response &response)
@@ -58,6 +60,7 @@ private:
         if (request.path == "/slow") {
             m_http.holdUntilReleased();
             response.set_content(fixture(u"rdf.xml"_s).toStdString(), "application/rss+xml");
+            m_slowAnswered = true;
             return;
         }
         QFile file(fixturePath(QString::fromStdString(request.path).mid(1)));
@@ -71,6 +74,7 @@ private:
     mutable std::mutex m_mutex;
     QStringList m_paths;
     QByteArray m_accept;
+    std::atomic<bool> m_slowAnswered = false;
     LoopbackHttpServer m_http;   // last: it stops before the state its handler touches goes
 };
 
@@ -176,17 +180,19 @@ private slots:
         QCOMPARE(server.paths(), (QStringList{u"/slow"_s, u"/rss2.xml"_s}));
     }
 
-    void destroyedMidRoundReportsNothing()
+    void destroyedMidRoundCancelsAndReportsNothing()
     {
         FeedServer server;
         int reported = 0;
         {
-            FeedFetcher fetcher(*m_http, 300);
+            FeedFetcher fetcher(*m_http, 60000);
             connect(&fetcher, &FeedFetcher::feedFetched, this, [&reported] { ++reported; });
             connect(&fetcher, &FeedFetcher::finished, this, [&reported] { ++reported; });
             QVERIFY(fetcher.start({server.url(u"slow"_s), server.url(u"rss2.xml"_s)}));
             QTRY_COMPARE(server.paths().size(), 1);
-        }   // waits out the time-out of the transfer in flight
+        }
+        // The transfer in flight was dropped, not sat out: the server is still holding its answer.
+        QVERIFY(!server.slowAnswered());
         QTest::qWait(50);
         QCOMPARE(reported, 0);
         QCOMPARE(server.paths(), QStringList{u"/slow"_s});

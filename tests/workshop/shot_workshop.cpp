@@ -24,7 +24,7 @@ class SilentDialogs final : public Dialogs
 {
 public:
     void message(const QString &, const QString &, Icon) override {}
-    bool question(const QString &, const QString &) override { return false; }
+    bool question(const QString &, const QString &, Icon) override { return false; }
 };
 
 } // namespace

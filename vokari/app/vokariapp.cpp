@@ -20,6 +20,7 @@
 #include "schedulereminders.h"
 #include "services.h"
 #include "settingsfile.h"
+#include "settingsrecord.h"
 #include "shell.h"
 #include "soundplayer.h"
 #include "speech.h"
@@ -121,13 +122,25 @@ void VokariApp::FormCreate()
         m_savedWaveVolume = volume.get();
     else
         m_env.dialogs.message(u"이 시스템은 볼륨 조절 기능을 지원하지 않습니다!"_s);
+    // Each box of the start-up may be where a termination signal finds the program.
+    if (m_terminating)
+        return;
 
     VersionInfo = versionRecord(::fileVersion());
 
     m_settings = m_settingsFile->load();
+    if (m_terminating)
+        return;
+    m_recordRead = true;
+    if (m_env.headless && m_settingsFile->defaultsApplied()) {
+        applyHeadlessDefaults(m_settings);
+        saveSettings();
+    }
     emit settingsLoaded();
     rebuildVocative();
     m_userFunctions->LoadUserFunctionLists();
+    if (m_terminating)
+        return;
 
     if (m_settings.startWithFunctions) {
         m_timeSignal->applyTimeSwitch();
@@ -138,6 +151,8 @@ void VokariApp::FormCreate()
     } else {
         switchOffEverything(false);
     }
+    if (m_terminating)
+        return;
     if (m_appChannel->isNameTaken())
         m_receivers->appChannelTaken(false);
     // The broker connection is a setting of its own, not one of the switches above.
@@ -230,11 +245,23 @@ void VokariApp::pmConfigClick()
 
 void VokariApp::pmTerminateClick()
 {
+    stopPlaybackAndSave();
+    emit quitRequested();
+}
+
+void VokariApp::terminate()
+{
+    if (std::exchange(m_terminating, true) || !m_recordRead)
+        return;
+    stopPlaybackAndSave();
+}
+
+void VokariApp::stopPlaybackAndSave()
+{
     m_env.sounds.stop();
     m_music->stop();
     saveSettings();
     m_mqtt->stop();
-    emit quitRequested();
 }
 
 void VokariApp::writeLists()

@@ -71,6 +71,7 @@ public:
         // The music of the announcements and the MP3 alarm (MP3In1 and DSAudioOut1); without one,
         // the app makes its own "music" player.
         Mp3Player *music = nullptr;
+        bool headless = false;      // no display: no window can be opened, boxes answer themselves
     };
 
     explicit VokariApp(const Environment &env, QObject *parent = nullptr);
@@ -110,6 +111,10 @@ public:
     void pmConfigClick();
     // "Vokari 종료": stop playback, save, end the program.
     void pmTerminateClick();
+    // The program is being ended from outside (a termination signal), perhaps from inside a box that
+    // start-up or a handler is waiting on: write what "Vokari 종료" writes, once start-up has read
+    // the record (before that, the record on disk is the one to keep), and start nothing more.
+    void terminate();
 
     // SwitchHost and SettingsWindowHost.
     bool saveSettings() override;
@@ -138,6 +143,7 @@ signals:
 private:
     void dispatch(const QString &entryId);
     void rebuildVocative();
+    void stopPlaybackAndSave();
 
     Environment m_env;
     TSettings m_settings;
@@ -166,4 +172,6 @@ private:
     QString m_vocativeName;
     quint32 m_savedWaveVolume = 0;
     QString m_soundNote;   // said once in the next status balloon
+    bool m_recordRead = false;
+    bool m_terminating = false;
 };

@@ -47,6 +47,7 @@ TSettings SettingsFile::load()
 
     TSettings settings = decodeSettings(bytes);
     m_image = bytes.leftJustified(SettingsRecordSize, '\0');
+    m_defaultsApplied = !complete;
     if (!complete) {
         applySettingsDefaults(settings, m_appDir);
         m_dialogs.message(u"환경설정을 가져올 수 없어서 기본적인 설정으로 시작합니다.\r환경설정을 다시 해 주세요!"_s);

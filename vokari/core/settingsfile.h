@@ -22,6 +22,8 @@ public:
     // the defaults are applied over what was read (zeros past the end of a short file) and the user
     // is told once; nothing is written back. A longer file gives its first record.
     TSettings load();
+    // The last load found no usable record and took the defaults.
+    bool defaultsApplied() const { return m_defaultsApplied; }
 
     // Replaces the file atomically: a crash or a full disk leaves the old file, never half a record.
     // Returns false and leaves errorString() when the file cannot be written; a read-only file is
@@ -35,4 +37,5 @@ private:
     Dialogs &m_dialogs;
     QByteArray m_image;
     QString m_error;
+    bool m_defaultsApplied = false;
 };

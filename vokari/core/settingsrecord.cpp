@@ -163,6 +163,18 @@ void fitSettingsTexts(TSettings &settings)
     }
 }
 
+void applyHeadlessDefaults(TSettings &settings)
+{
+    settings.startWithFunctions = true;
+    settings.voiceFeedback = true;
+    settings.timeAnnouncement = false;
+    settings.sponsorSignal = false;
+    settings.serverMode = true;
+    settings.appMessageMode = true;
+    settings.serverIP = u"127.0.0.1"_s;
+    settings.serverPort = QString::number(HeadlessServerPort);
+}
+
 void applySettingsDefaults(TSettings &settings, const QString &appDir)
 {
     settings.language = 1;

@@ -33,3 +33,11 @@ void fitSettingsTexts(TSettings &settings);
 // The values a record gets when its file cannot be read; fields without a default keep theirs.
 // appDir gives the default home page, the help page that ships beside the program.
 void applySettingsDefaults(TSettings &settings, const QString &appDir);
+
+// The first start without a display: nobody can open the settings window to switch anything on,
+// and such a start is a speaking message server. So over the defaults, the network and local
+// channels are on and kept across starts, received messages are spoken, the timed announcements
+// are off, and the message port is one an ordinary user may open. Port 80, which the server asks
+// for besides (only root gets it), stays on this computer: the server is reached at its own port.
+void applyHeadlessDefaults(TSettings &settings);
+inline constexpr int HeadlessServerPort = 7070;

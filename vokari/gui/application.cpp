@@ -41,6 +41,7 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -93,7 +94,7 @@ Application::Application(Trace &trace, bool headless, QObject *parent)
 
     m_app = std::make_unique<VokariApp>(VokariApp::Environment{
         m_trace, *m_clock, *m_dialogs, m_services, *m_voice, *m_sounds, *m_tray, *m_menu, *m_clipboard, *m_controls,
-        *m_relayDialogs, *m_controls, *m_popup, programFolder(), localAddress()});
+        *m_relayDialogs, *m_controls, *m_popup, programFolder(), localAddress(), nullptr, m_headless});
 
     // The dialogs, each created once, in the program's order.
     m_window = std::make_unique<TfrmVokari>(*m_app, *m_dialogs);
@@ -157,6 +158,16 @@ void Application::start()
     m_app->FormCreate();
 }
 
+void Application::terminate()
+{
+    if (std::exchange(m_terminating, true))
+        return;
+    // exit(), not quit(): quit() first asks every window to close, and a window that refuses (the
+    // settings window, a box waiting for its answer) would keep the program running.
+    QCoreApplication::exit(0);
+    m_app->terminate();
+}
+
 void Application::showConfig()
 {
     m_window->showForConfig();
@@ -191,8 +202,6 @@ void Application::printEvent(const QString &event, const QJsonObject &fields)
     else if (event == u"speak" && fields.value(u"voice"_s).toString() == u"main"
              && !fields.value(u"text"_s).toString().trimmed().isEmpty())
         line = u"> "_s + fields.value(u"text"_s).toString();
-    else if (event == u"message")
-        line = u"[!] "_s + fields.value(u"text"_s).toString();
     else
         return;
     line.replace(u'\r', u'\n');

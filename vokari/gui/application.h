@@ -41,6 +41,11 @@ public:
     // The tray icon appears, then FormCreate runs; the settings window stays hidden.
     void start();
 
+    // A termination signal: every event loop ends at once, a modal box's included, and the program
+    // writes what a normal quit writes. A box asked for after this returns at once, as closed.
+    void terminate();
+    bool terminating() const { return m_terminating; }
+
 private:
     void showConfig();
     void showVoiceSettings();
@@ -50,6 +55,7 @@ private:
 
     Trace &m_trace;
     bool m_headless;
+    bool m_terminating = false;
     std::unique_ptr<Clock> m_clock;
     std::unique_ptr<Dialogs> m_dialogs;
     SystemServices m_services;

@@ -185,7 +185,7 @@ void PageSentences::sbtnOpenSentenceFileClick()
     const QString path = m_chooseFile(m_dataFolder, u"문장 파일 (*.vksf)"_s);
     if (path.isEmpty())
         return;
-    if (!m_dialogs->question(u"지금 이 문장 파일을 불러 올까요?"_s, u"확인"_s))
+    if (!m_dialogs->question(u"지금 이 문장 파일을 불러 올까요?"_s, u"확인"_s, Dialogs::Icon::Information))
         return;
     m_list->clear();
     const TextLinesRead read = readSentenceFile(path);

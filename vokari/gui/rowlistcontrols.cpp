@@ -102,6 +102,6 @@ void deleteSelectedRow(QTreeView *view, NumberedRows &list, Dialogs &dialogs, co
 
 void emptyAfterQuestion(NumberedRows &list, Dialogs &dialogs, const QString &question)
 {
-    if (dialogs.question(question, u"확인"_s))
+    if (dialogs.question(question, u"확인"_s, Dialogs::Icon::Warning))
         list.clear();
 }

@@ -20,7 +20,8 @@ FeedFetcher::FeedFetcher(HttpClient &http, int timeoutMs, QObject *parent)
 
 FeedFetcher::~FeedFetcher()
 {
-    m_stopping = true;
+    // A quitting program must not sit out a slow feed host's time-out.
+    m_worker.request_stop();
     if (m_worker.joinable())
         m_worker.join();
     // Reports the worker posted and nobody received are dropped with this object.
@@ -34,23 +35,25 @@ bool FeedFetcher::start(const QStringList &urls)
     if (m_worker.joinable())
         m_worker.join();
     m_running = true;
-    m_worker = std::thread(&FeedFetcher::run, this, urls);
+    m_worker = std::jthread([this, urls](std::stop_token stop) { run(stop, urls); });
     return true;
 }
 
 // The worker touches no state of the fetcher beyond the stop flag; every result is handed over
 // to the owning thread by a queued call.
-void FeedFetcher::run(const QStringList &urls)
+void FeedFetcher::run(const std::stop_token &stop, const QStringList &urls)
 {
     bool ok = true;
     for (const QString &url : urls) {
-        if (m_stopping)
+        if (stop.stop_requested())
             return;
         FeedFetch fetch{url, {}};
         try {
-            const HttpDocument document = m_http.fetchDocument(url, Accept, m_timeoutMs);
+            const HttpDocument document = m_http.fetchDocument(url, Accept, m_timeoutMs, stop);
             fetch.result = parseFeed(document.body, document.contentType);
         } catch (const FetchError &error) {
+            if (stop.stop_requested())
+                return;
             fetch.result.error = error.message();
         }
         ok = fetch.result.ok;

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <QStringList>
 
-#include <atomic>
+#include <stop_token>
 #include <thread>
 
 class HttpClient;
@@ -27,7 +27,7 @@ class FeedFetcher : public QObject
 
 public:
     explicit FeedFetcher(HttpClient &http, int timeoutMs = 10000, QObject *parent = nullptr);
-    // Waits for the transfer in flight (at most its time-out); nothing more is fetched or reported.
+    // Cancels the transfer in flight instead of waiting for it; nothing more is fetched or reported.
     ~FeedFetcher() override;
 
     // Returns false, and starts nothing, while a round is still running.
@@ -39,11 +39,10 @@ signals:
     void finished(bool ok);
 
 private:
-    void run(const QStringList &urls);
+    void run(const std::stop_token &stop, const QStringList &urls);
 
     HttpClient &m_http;
     const int m_timeoutMs;
     bool m_running = false;            // GUI thread only
-    std::atomic<bool> m_stopping = false;
-    std::thread m_worker;
+    std::jthread m_worker;
 };
