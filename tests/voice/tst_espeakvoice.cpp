@@ -227,16 +227,16 @@ private slots:
         QVERIFY2(ratio >= minRatio && ratio <= maxRatio, qPrintable(QString::number(ratio)));
     }
 
-    // The hour goes to the engine as a native number: "3시" lasts as long as "세 시", not as long as
-    // "삼 시". Lengths, because the same text never gives the same samples twice in a row (the
+    // The hour goes to the engine as a native number: "3시" lasts as long as "세시", not as long as
+    // "삼시". Lengths, because the same text never gives the same samples twice in a row (the
     // engine's pitch flutter runs on from one utterance to the next).
     void koreanVoiceReadsHoursInNativeNumbers()
     {
         Session session("wav");
         auto voice = session.voice(u"main"_s);
         voice->speak(u"오후 3시 정각입니다"_s);
-        voice->speak(u"오후 세 시 정각입니다"_s);
-        voice->speak(u"오후 삼 시 정각입니다"_s);
+        voice->speak(u"오후 세시 정각입니다"_s);
+        voice->speak(u"오후 삼시 정각입니다"_s);
         QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"end"_s), 3, Patience);
         const double digits = session.wav(u"main-1.wav"_s).seconds();
         const double toNative = std::abs(digits - session.wav(u"main-2.wav"_s).seconds());
