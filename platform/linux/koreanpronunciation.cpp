@@ -342,23 +342,10 @@ bool takesInsertedN(const HangulSyllable &syllable)
     return syllable.initial == IVowel && (m == MedialI || m == Ya || m == Yeo || m == Yo || m == Yu);
 }
 
-// The first part's final said in its plain sound, as it sounds at the end of a word.
-int plainSound(int final)
-{
-    switch (final) {
-    case FG: case FGG: case FGS: case FK: case FLG: return IG;
-    case FN: case FNJ: case FNH: return IN;
-    case FD: case FS: case FSS: case FJ: case FCH: case FT: case FH: return ID;
-    case FL: case FLS: case FLT: case FLH: case FLB: return IR;
-    case FM: case FLM: return IM;
-    case FB: case FP: case FLP: case FBS: return IB;
-    default: return IVowel;
-    }
-}
-
-// A joint of a compound before a vowel: ㄴ inserted before 이, 야, 여, 요, 유, else the plain sound
-// of the final carried over. Returns false where the ordinary rules apply.
-bool applyJoint(Joint joint, HangulSyllable &a, HangulSyllable &b)
+// A joint of a compound before a vowel: ㄴ inserted before 이, 야, 여, 요, 유, else the final of
+// syllable a (written ca) carried over in its plain sound, the one it has at the end of a word.
+// Returns false where the ordinary rules apply.
+bool applyJoint(Joint joint, QChar ca, HangulSyllable &a, HangulSyllable &b)
 {
     if (joint == Joint::None || b.initial != IVowel || a.final == FNone)
         return false;
@@ -368,7 +355,8 @@ bool applyJoint(Joint joint, HangulSyllable &a, HangulSyllable &b)
     }
     if (a.final == FNG)
         return true;                             // ㅇ never moves over
-    b.initial = plainSound(a.final);
+    bool tense = false;
+    b.initial = initialFor(neutralised(simplified(ca, a.final, QChar(), &tense)));
     a.final = FNone;
     return true;
 }
@@ -414,7 +402,7 @@ void respellWord(QString &text, qsizetype from, qsizetype to, AfterModifier modi
         const HangulSyllable oldA = a;
         const HangulSyllable oldB = b;
         const Boundary boundary = boundaries[size_t(i - from)];
-        if (!applyJoint(boundary.joint, a, b))
+        if (!applyJoint(boundary.joint, current, a, b))
             applyBoundary(current, a, next, b);
         if (b.initial != IVowel)
             a.final = neutralised(a.final);

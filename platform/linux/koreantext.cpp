@@ -106,7 +106,7 @@ std::optional<WrittenNumber> scanNumber(const Scanner &s, qsizetype from)
     qsizetype end = s.digitsEnd(from);
     number.digits = s.text().sliced(from, end - from).toString();
     // Separators only between groups of three, so "1,2,3" stays a list.
-    while (s.at(end) == u',' && s.digitsEnd(end + 1) == end + 4 && end - from <= 3 + 4 * 100) {
+    while (s.at(end) == u',' && s.digitsEnd(end + 1) == end + 4) {
         number.digits += s.text().sliced(end + 1, 3);
         number.grouped = true;
         end += 4;
@@ -209,6 +209,15 @@ struct NumberContext
     bool ordinalPrefix = false;               // 제3: always Sino-Korean
 };
 
+// The reading of number that the counter at the start of text asks for (6월 → 유), if any.
+const SpecialReading *specialReading(int number, QStringView text)
+{
+    for (const SpecialReading &special : specialReadings())
+        if (special.number == number && text.startsWith(special.counter))
+            return &special;
+    return nullptr;
+}
+
 NumberContext contextAfter(const Scanner &s, const WrittenNumber &number, qsizetype counterAt)
 {
     NumberContext context;
@@ -216,11 +225,9 @@ NumberContext contextAfter(const Scanner &s, const WrittenNumber &number, qsizet
     const int value = number.smallValue();
     if (value < 0 || number.grouped)
         return context;
-    for (const SpecialReading &special : specialReadings()) {
-        const qsizetype after = counterAt + special.counter.size();
-        if (special.number == value && s.startsWith(counterAt, special.counter) && s.at(after) != u'간')
-            context.special = &special;
-    }
+    context.special = specialReading(value, s.text().sliced(std::min(counterAt, s.size())));
+    if (context.special && s.at(counterAt + context.special->counter.size()) == u'간')
+        context.special = nullptr;
     if (value == 1 && counterAt == number.end)
         for (const QStringView place : placesWithoutOne())
             context.dropOne = context.dropOne || (s.startsWith(counterAt, place) && !s.startsWith(counterAt, u"만큼"));
@@ -281,10 +288,8 @@ std::optional<Reading> readDate(const Scanner &s, qsizetype at)
         return std::nullopt;
     if (separator == u'.' && s.at(i) == u'.')
         ++i;                                            // the full stop that ends a dotted date
-    QString month = sinoKoreanNumber(QString::number(parts[1]));
-    for (const SpecialReading &special : specialReadings())
-        if (special.number == parts[1] && special.counter == u"월")
-            month = special.spoken.toString();
+    const SpecialReading *special = specialReading(parts[1], u"월");
+    const QString month = special ? special->spoken.toString() : sinoKoreanNumber(QString::number(parts[1]));
     const QString spoken = sinoKoreanNumber(QString::number(parts[0])) + u"년 "_s + month + u"월 "_s
         + sinoKoreanNumber(QString::number(parts[2])) + u'일';
     return Reading{i, spoken};
