@@ -44,13 +44,20 @@ void configure(VokariProcess &vokari, const Options &options)
         vokari.unsetEnv(u"VOKARI_AUDIO"_s);
 }
 
-bool writeSettings(const QString &appDir, bool greeting)
+bool writeSettings(const QString &appDir, bool greeting, bool receiving = false)
 {
     // What a new user has after the first "설정 저장": the defaults, features restored at start.
     TSettings s;
     applySettingsDefaults(s, appDir);
     s.startWithFunctions = true;
     s.greetingAtStart = greeting;
+    if (receiving) {
+        // Messages from other programs: the local channel and the message server on a loopback port.
+        s.appMessageMode = true;
+        s.serverMode = true;
+        s.serverIP = u"127.0.0.1"_s;
+        s.serverPort = u"47611"_s;
+    }
     QFile file(appDir + u"/vokari.ini"_s);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(encodeSettings(s)) == SettingsRecordSize;
 }
@@ -73,6 +80,14 @@ struct Figures
 {
     std::vector<qint64> values;
     void add(qint64 v) { values.push_back(v); }
+    qint64 median() const
+    {
+        if (values.empty())
+            return 0;
+        std::vector<qint64> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted.size() % 2 ? sorted[sorted.size() / 2] : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+    }
     void print(const char *what) const
     {
         if (values.empty()) {
@@ -81,8 +96,7 @@ struct Figures
         }
         std::vector<qint64> sorted = values;
         std::sort(sorted.begin(), sorted.end());
-        const qint64 median = sorted.size() % 2 ? sorted[sorted.size() / 2]
-                                                : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+        const qint64 median = this->median();
         std::printf("  %-40s median %4lld ms   min %4lld   max %4lld   (%zu runs)\n", what, static_cast<long long>(median),
                     static_cast<long long>(sorted.front()), static_cast<long long>(sorted.back()), sorted.size());
         QStringList each;
@@ -116,13 +130,51 @@ bool waitForTrayHost()
     return false;
 }
 
+// The trivial Qt program, on the same platform as Vokari: offscreen, or the display.
+void configureFloor(QProcess &floor, const Options &options)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!options.display)
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    floor.setProcessEnvironment(env);
+    floor.setProgram(QString::fromUtf8(VOKARI_QTFLOOR));
+}
+
+// Milliseconds from spawn until the trivial Qt program has drawn its window; nullopt on failure.
+std::optional<qint64> floorStart(const Options &options)
+{
+    QProcess floor;
+    configureFloor(floor, options);
+    const qint64 spawn = QDateTime::currentMSecsSinceEpoch();
+    floor.start();
+    std::optional<qint64> shown;
+    if (floor.waitForStarted(5000)) {
+        while (!floor.canReadLine() && floor.waitForReadyRead(15000)) {
+        }
+        const QByteArray line = floor.readLine().trimmed();
+        if (line.startsWith("shown "))
+            shown = line.mid(6).toLongLong() - spawn;
+    }
+    floor.kill();
+    floor.waitForFinished(5000);
+    return shown;
+}
+
 bool measureStart(const Options &options)
 {
+    Figures floorShown;
     const QString greetingText = u"보카리를 시작합니다."_s;
     Figures balloon;
     Figures greeting;
     Figures icon;
     for (int i = 0; i < options.runs; ++i) {
+        // The floor and Vokari take turns, so both see the same machine.
+        const std::optional<qint64> floorMs = floorStart(options);
+        if (!floorMs) {
+            std::fprintf(stderr, "the trivial Qt program did not show its window\n");
+            return false;
+        }
+        floorShown.add(*floorMs);
         VokariProcess vokari;
         configure(vokari, options);
         if (!writeSettings(vokari.appDir(), true) || !vokari.provisionAppDir())
@@ -157,8 +209,11 @@ bool measureStart(const Options &options)
     }
     std::printf("Start (%s, %s audio):\n", options.display ? "on the display" : "headless",
                 options.deviceAudio ? "device" : "null");
+    floorShown.print("trivial Qt program: start to window drawn");
     balloon.print("start to status balloon");
     greeting.print("start to greeting queued");
+    std::printf("  %-40s %.2f (goal: at most 80 ms, or at most 1.8 times the trivial program)\n",
+                "greeting queued / trivial program", double(greeting.median()) / double(floorShown.median()));
     if (options.display)
         icon.print("start to tray icon shown (polled)");
     return true;
@@ -203,45 +258,85 @@ qint64 statusKb(qint64 pid, const QByteArray &key)
     return -1;
 }
 
+struct IdleFigures
+{
+    double cpuPercent = 0;
+    double tickSeconds = 0;
+    qint64 rssKb = -1;
+    qint64 hwmKb = -1;
+    qint64 threads = -1;
+};
+
+// What a process used between two samples, and its memory and threads at the end.
+std::optional<IdleFigures> idleFigures(qint64 pid, const CpuSample &before, const CpuSample &after, double seconds)
+{
+    if (before.ticks < 0 || after.ticks < 0)
+        return std::nullopt;
+    IdleFigures f;
+    f.tickSeconds = double(after.ticks - before.ticks) / double(::sysconf(_SC_CLK_TCK));
+    const double cpuSeconds = after.ns >= 0 && before.ns >= 0 ? double(after.ns - before.ns) / 1e9 : f.tickSeconds;
+    f.cpuPercent = 100.0 * cpuSeconds / seconds;
+    f.rssKb = statusKb(pid, "VmRSS");
+    f.hwmKb = statusKb(pid, "VmHWM");
+    f.threads = statusKb(pid, "Threads");
+    return f;
+}
+
+void printIdle(const char *who, const IdleFigures &f)
+{
+    std::printf("  %s\n", who);
+    std::printf("    %-38s %.3f %% of one core (utime + stime in 10 ms ticks: %.2f s)\n", "CPU", f.cpuPercent,
+                f.tickSeconds);
+    std::printf("    %-38s %.1f MB (peak %.1f MB)\n", "resident memory (VmRSS)", f.rssKb / 1024.0, f.hwmKb / 1024.0);
+    std::printf("    %-38s %lld\n", "threads", static_cast<long long>(f.threads));
+}
+
 bool measureIdle(const Options &options)
 {
+    // Vokari with the time announcement, the sponsor signal, the local channel and the message
+    // server on; beside it, over the same seconds, the trivial Qt program with its window.
     VokariProcess vokari;
     configure(vokari, options);
-    if (!writeSettings(vokari.appDir(), false) || !vokari.provisionAppDir())
+    if (!writeSettings(vokari.appDir(), false, true) || !vokari.provisionAppDir())
         return false;
     if (!vokari.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(vokari.diagnostics()));
         return false;
     }
+    QProcess floor;
+    configureFloor(floor, options);
+    floor.start();
+    if (!floor.waitForStarted(5000)) {
+        std::fprintf(stderr, "the trivial Qt program did not start\n");
+        return false;
+    }
     QThread::sleep(3);   // let start-up work and the primed voice settle
     const qint64 pid = vokari.pid();
+    const qint64 floorPid = floor.processId();
     const CpuSample before = cpuUsed(pid);
+    const CpuSample floorBefore = cpuUsed(floorPid);
     QElapsedTimer elapsed;
     elapsed.start();
     QThread::sleep(options.idleSeconds);
     const CpuSample after = cpuUsed(pid);
+    const CpuSample floorAfter = cpuUsed(floorPid);
     const double seconds = elapsed.nsecsElapsed() / 1e9;
-    const qint64 rss = statusKb(pid, "VmRSS");
-    const qint64 hwm = statusKb(pid, "VmHWM");
-    const qint64 threads = statusKb(pid, "Threads");
+    const std::optional<IdleFigures> mine = idleFigures(pid, before, after, seconds);
+    const std::optional<IdleFigures> floors = idleFigures(floorPid, floorBefore, floorAfter, seconds);
     const qsizetype balloons = vokari.trace().events(u"balloon"_s).size();
     const qsizetype spoken = vokari.trace().events(u"speak"_s).size();
     vokari.stop();
-    if (before.ticks < 0 || after.ticks < 0)
+    floor.kill();
+    floor.waitForFinished(5000);
+    if (!mine || !floors)
         return false;
 
-    const double tickSeconds = double(after.ticks - before.ticks) / double(::sysconf(_SC_CLK_TCK));
-    const double cpuSeconds = after.ns >= 0 && before.ns >= 0 ? double(after.ns - before.ns) / 1e9 : tickSeconds;
-    std::printf("Idle %.0f s with the default features (%s, %s audio):\n", seconds,
+    std::printf("Idle %.0f s (%s, %s audio; goals: at most 0.05 %% of one core and 35 MB):\n", seconds,
                 options.display ? "on the display" : "headless", options.deviceAudio ? "device" : "null");
-    std::printf("  %-40s %.3f %% of one core (%.3f s CPU; goal < 0.5 %%)\n", "CPU", 100.0 * cpuSeconds / seconds,
-                cpuSeconds);
-    std::printf("  %-40s %.2f s (utime + stime, 10 ms ticks)\n", "CPU by /proc/PID/stat", tickSeconds);
-    std::printf("  %-40s %.1f MB (peak %.1f MB; goal < 80 MB)\n", "resident memory (VmRSS)", rss / 1024.0,
-                hwm / 1024.0);
-    std::printf("  %-40s %lld\n", "threads", static_cast<long long>(threads));
-    std::printf("  %-40s %lld balloons, %lld speak lines in the trace\n", "activity",
+    printIdle("Vokari: time announcement, sponsor signal, local channel, message server", *mine);
+    std::printf("    %-38s %lld balloons, %lld speak lines in the trace\n", "activity",
                 static_cast<long long>(balloons), static_cast<long long>(spoken));
+    printIdle("trivial Qt program", *floors);
     return true;
 }
 
