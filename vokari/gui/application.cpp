@@ -41,34 +41,38 @@
 #include <QJsonObject>
 
 #include <cstdio>
+#include <functional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
 
 // The settings window's controls that messaging and the user functions read at the moment they
-// act, open or not.
+// act, open or not. The window is made when one of them is first read or set.
 class WindowControls final : public MessagingControls, public UserFunctionControls
 {
 public:
-    bool shuffleSentences() const override { return m_window->pageSentences()->ckbShuffleSentence->isChecked(); }
-    bool repeatSentences() const override { return m_window->pageSentences()->ckbRepeatSentence->isChecked(); }
-    bool popupSentence() const override { return m_window->pageSentences()->ckbPopupSentence->isChecked(); }
-    QString rssEveryMinutesText() const override { return QString::number(m_window->pageRSS()->UpDownRSS->value()); }
-    QString rssKeywordsText() const override { return m_window->pageRSS()->edKeywordsRSS->text(); }
+    explicit WindowControls(std::function<TfrmVokari &()> window)
+        : m_window(std::move(window))
+    {
+    }
 
-    void setWindow(TfrmVokari *window) { m_window = window; }
+    bool shuffleSentences() const override { return m_window().pageSentences()->ckbShuffleSentence->isChecked(); }
+    bool repeatSentences() const override { return m_window().pageSentences()->ckbRepeatSentence->isChecked(); }
+    bool popupSentence() const override { return m_window().pageSentences()->ckbPopupSentence->isChecked(); }
+    QString rssEveryMinutesText() const override { return QString::number(m_window().pageRSS()->UpDownRSS->value()); }
+    QString rssKeywordsText() const override { return m_window().pageRSS()->edKeywordsRSS->text(); }
 
-    QString tossIP() const override { return m_window->pageNetwork()->edTossIP->text(); }
-    QString tossPort() const override { return m_window->pageNetwork()->edTossPort->text(); }
+    QString tossIP() const override { return m_window().pageNetwork()->edTossIP->text(); }
+    QString tossPort() const override { return m_window().pageNetwork()->edTossPort->text(); }
     void setTossTarget(const QString &ip, const QString &port) override
     {
-        m_window->pageNetwork()->edTossIP->setText(ip);
-        m_window->pageNetwork()->edTossPort->setText(port);
+        m_window().pageNetwork()->edTossIP->setText(ip);
+        m_window().pageNetwork()->edTossPort->setText(port);
     }
-    void setClipboardTTSmode(bool checked) override { m_window->bottomStrip()->ckbClipboardTTSmode->setChecked(checked); }
+    void setClipboardTTSmode(bool checked) override { m_window().bottomStrip()->ckbClipboardTTSmode->setChecked(checked); }
 
 private:
-    TfrmVokari *m_window = nullptr;
+    std::function<TfrmVokari &()> m_window;
 };
 
 Application::Application(Trace &trace, bool headless, QObject *parent)
@@ -88,7 +92,7 @@ Application::Application(Trace &trace, bool headless, QObject *parent)
     buildTrayMenu(*m_menu);
     m_tray = std::make_unique<TrayIcon>(*m_menu, m_trace);
     m_clipboard = std::make_unique<QtClipboard>(m_trace);
-    m_controls = std::make_unique<WindowControls>();
+    m_controls = std::make_unique<WindowControls>([this]() -> TfrmVokari & { return window(); });
     m_relayDialogs = std::make_unique<WidgetRelayDialogs>(*m_dialogs);
     m_popup = std::make_unique<PopupNoticeWidget>(m_trace);
 
@@ -96,39 +100,14 @@ Application::Application(Trace &trace, bool headless, QObject *parent)
         m_trace, *m_clock, *m_dialogs, m_services, *m_voice, *m_sounds, *m_tray, *m_menu, *m_clipboard, *m_controls,
         *m_relayDialogs, *m_controls, *m_popup, programFolder(), localAddress(), nullptr, m_headless});
 
-    // The dialogs, each created once, in the program's order.
-    m_window = std::make_unique<TfrmVokari>(*m_app, *m_dialogs);
-    m_controls->setWindow(m_window.get());
-    m_lineEdit = std::make_unique<TfrmLineEdit>([this] { return createVoice(u"LineEdit"_s, m_trace); },
-                                                m_window.get());
-    m_window->pageSentences()->attach(m_app->userFunctions().sentences(), *m_dialogs,
-                                      [this](const QString &text) { return m_lineEdit->editLine(text); });
-    m_window->pageSentences()->setSentenceFiles(
-        programFolder() + u"/DATA"_s, [this](const QString &folder, const QString &filter) {
-            return QFileDialog::getOpenFileName(m_window.get(), QString(), folder, filter);
-        });
-    m_window->pageRSS()->attach(m_app->rss());
-    m_scheduleItem = std::make_unique<TfrmSchedule>(
-        *m_clock, *m_dialogs, [this] { return createVoice(u"ScheduleItem"_s, m_trace); }, m_window.get());
-    m_window->pageSchedule()->attach(m_app->schedule().list(), *m_dialogs,
-                                     [this](const ScheduleDialogExchange &x) { return m_scheduleItem->edit(x); });
-    m_previewMusic = createMp3Player(u"ProgramItem"_s, m_trace);
-    m_programItem = std::make_unique<TfrmMP3MentAddModify>(
-        *m_clock, *m_dialogs, *m_previewMusic, [this] { return createVoice(u"ProgramItem"_s, m_trace); },
-        [this](const QString &current, const QString &filter) {
-            return QFileDialog::getOpenFileName(m_programItem.get(), QString(), current, filter);
-        },
-        m_window.get());
-    m_window->pageMP3Ment()->attach(
-        m_app->mp3Ment().list(), *m_dialogs,
-        [this](const std::optional<TfrmMP3MentAddModify::Corner> &corner) { return m_programItem->edit(corner); });
-    m_about = std::make_unique<TfrmAboutVokari>();
-    m_brevia = std::make_unique<TfrmAboutProjectBrevia>();
-    m_voiceSettings = std::make_unique<VoiceSettingsDialog>(m_trace, *m_dialogs);
-
+    // The windows and dialogs are made when first needed: building them all (and the fonts they
+    // lay out their texts with) would hold up the greeting, and many runs never open one.
     connect(m_app.get(), &VokariApp::settingsLoaded, this,
             [this] {
-                m_window->settingsToControls(m_app->settings());
+                // The window shows the record as it was loaded, whenever the window is made.
+                m_loadedSettings = m_app->settings();
+                if (m_window)
+                    m_window->settingsToControls(*m_loadedSettings);
                 m_popup->setPosition(m_app->settings().popupPosition);
             });
     connect(m_app.get(), &VokariApp::settingsApplied, this,
@@ -142,6 +121,57 @@ Application::Application(Trace &trace, bool headless, QObject *parent)
         else if (id == u"Brevia1")
             showBrevia();
     });
+}
+
+TfrmVokari &Application::window()
+{
+    if (m_window)
+        return *m_window;
+    m_window = std::make_unique<TfrmVokari>(*m_app, *m_dialogs);
+    m_window->pageSentences()->attach(m_app->userFunctions().sentences(), *m_dialogs,
+                                      [this](const QString &text) { return lineEdit().editLine(text); });
+    m_window->pageSentences()->setSentenceFiles(
+        programFolder() + u"/DATA"_s, [this](const QString &folder, const QString &filter) {
+            return QFileDialog::getOpenFileName(m_window.get(), QString(), folder, filter);
+        });
+    m_window->pageRSS()->attach(m_app->rss());
+    m_window->pageSchedule()->attach(m_app->schedule().list(), *m_dialogs,
+                                     [this](const ScheduleDialogExchange &x) { return scheduleItem().edit(x); });
+    m_window->pageMP3Ment()->attach(
+        m_app->mp3Ment().list(), *m_dialogs,
+        [this](const std::optional<TfrmMP3MentAddModify::Corner> &corner) { return programItem().edit(corner); });
+    if (m_loadedSettings)
+        m_window->settingsToControls(*m_loadedSettings);
+    return *m_window;
+}
+
+TfrmLineEdit &Application::lineEdit()
+{
+    if (!m_lineEdit)
+        m_lineEdit = std::make_unique<TfrmLineEdit>([this] { return createVoice(u"LineEdit"_s, m_trace); }, &window());
+    return *m_lineEdit;
+}
+
+TfrmSchedule &Application::scheduleItem()
+{
+    if (!m_scheduleItem)
+        m_scheduleItem = std::make_unique<TfrmSchedule>(
+            *m_clock, *m_dialogs, [this] { return createVoice(u"ScheduleItem"_s, m_trace); }, &window());
+    return *m_scheduleItem;
+}
+
+TfrmMP3MentAddModify &Application::programItem()
+{
+    if (!m_programItem) {
+        m_previewMusic = createMp3Player(u"ProgramItem"_s, m_trace);
+        m_programItem = std::make_unique<TfrmMP3MentAddModify>(
+            *m_clock, *m_dialogs, *m_previewMusic, [this] { return createVoice(u"ProgramItem"_s, m_trace); },
+            [this](const QString &current, const QString &filter) {
+                return QFileDialog::getOpenFileName(m_programItem.get(), QString(), current, filter);
+            },
+            &window());
+    }
+    return *m_programItem;
 }
 
 Application::~Application()
@@ -170,12 +200,14 @@ void Application::terminate()
 
 void Application::showConfig()
 {
-    m_window->showForConfig();
+    window().showForConfig();
     m_popup->setPosition(m_app->settings().popupPosition);
 }
 
 void Application::showVoiceSettings()
 {
+    if (!m_voiceSettings)
+        m_voiceSettings = std::make_unique<VoiceSettingsDialog>(m_trace, *m_dialogs);
     m_voiceSettings->show();
     m_voiceSettings->raise();
     m_voiceSettings->activateWindow();
@@ -183,6 +215,8 @@ void Application::showVoiceSettings()
 
 void Application::showAbout()
 {
+    if (!m_about)
+        m_about = std::make_unique<TfrmAboutVokari>();
     m_about->setVersionText(m_app->versionInfo().versionString);
     m_about->setHomepage(m_app->productHomepage());
     m_about->exec();
@@ -190,6 +224,8 @@ void Application::showAbout()
 
 void Application::showBrevia()
 {
+    if (!m_brevia)
+        m_brevia = std::make_unique<TfrmAboutProjectBrevia>();
     m_brevia->setVersionText(m_app->versionInfo().versionString);
     m_brevia->exec();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "services.h"
+#include "settings.h"
 #include "trace.h"
 
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class Clipboard;
 class Clock;
@@ -47,6 +49,10 @@ public:
     bool terminating() const { return m_terminating; }
 
 private:
+    TfrmVokari &window();
+    TfrmLineEdit &lineEdit();
+    TfrmSchedule &scheduleItem();
+    TfrmMP3MentAddModify &programItem();
     void showConfig();
     void showVoiceSettings();
     void showAbout();
@@ -68,6 +74,7 @@ private:
     std::unique_ptr<RelayDialogs> m_relayDialogs;
     std::unique_ptr<PopupNoticeWidget> m_popup;
     std::unique_ptr<VokariApp> m_app;
+    std::optional<TSettings> m_loadedSettings;
     std::unique_ptr<TfrmVokari> m_window;
     std::unique_ptr<TfrmLineEdit> m_lineEdit;
     std::unique_ptr<TfrmSchedule> m_scheduleItem;

@@ -2,8 +2,8 @@
 
 
 WidgetRelayDialogs::WidgetRelayDialogs(Dialogs &dialogs, QWidget *parent)
-    : m_sendLine(new TfrmSendLineMsg(dialogs, parent))
-    , m_modifyIPPort(new TfrmModifyIPPort(dialogs, parent))
+    : m_dialogs(dialogs)
+    , m_parent(parent)
 {
 }
 
@@ -14,8 +14,23 @@ WidgetRelayDialogs::~WidgetRelayDialogs()
     delete m_modifyIPPort;
 }
 
+TfrmSendLineMsg &WidgetRelayDialogs::frmSendLineMsg()
+{
+    if (!m_sendLine)
+        m_sendLine = new TfrmSendLineMsg(m_dialogs, m_parent);
+    return *m_sendLine;
+}
+
+TfrmModifyIPPort &WidgetRelayDialogs::frmModifyIPPort()
+{
+    if (!m_modifyIPPort)
+        m_modifyIPPort = new TfrmModifyIPPort(m_dialogs, m_parent);
+    return *m_modifyIPPort;
+}
+
 std::optional<QString> WidgetRelayDialogs::askLine(const QString &caption, const QString &prompt)
 {
+    frmSendLineMsg();
     m_sendLine->caption = caption;
     m_sendLine->prompt = prompt;
     m_sendLine->accepted = false;
@@ -28,6 +43,7 @@ std::optional<QString> WidgetRelayDialogs::askLine(const QString &caption, const
 std::optional<RelayDialogs::Target> WidgetRelayDialogs::askTarget(const QString &prompt, const QString &ip,
                                                                   const QString &port)
 {
+    frmModifyIPPort();
     m_modifyIPPort->accepted = false;
     m_modifyIPPort->prompt = prompt;
     m_modifyIPPort->ip = ip;

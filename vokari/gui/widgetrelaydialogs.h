@@ -10,7 +10,8 @@
 class Dialogs;
 class QWidget;
 
-// The relay's questions as the two real dialogs, created once and shown modally when asked.
+// The relay's questions as the two real dialogs, each created when first asked for (most runs never
+// relay) and kept, then shown modally when asked.
 class WidgetRelayDialogs final : public RelayDialogs
 {
 public:
@@ -20,10 +21,12 @@ public:
     std::optional<QString> askLine(const QString &caption, const QString &prompt) override;
     std::optional<Target> askTarget(const QString &prompt, const QString &ip, const QString &port) override;
 
-    TfrmSendLineMsg &frmSendLineMsg() { return *m_sendLine; }
-    TfrmModifyIPPort &frmModifyIPPort() { return *m_modifyIPPort; }
+    TfrmSendLineMsg &frmSendLineMsg();
+    TfrmModifyIPPort &frmModifyIPPort();
 
 private:
+    Dialogs &m_dialogs;
+    QPointer<QWidget> m_parent;
     QPointer<TfrmSendLineMsg> m_sendLine;
     QPointer<TfrmModifyIPPort> m_modifyIPPort;
 };
