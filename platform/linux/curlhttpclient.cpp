@@ -1,4 +1,5 @@
 #include "curlhttpclient.h"
+#include "sharedlibrary.h"
 
 #include <QByteArray>
 
@@ -12,12 +13,75 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// curl_global_init is not thread-safe and must run before any other call; a function-local
-// static runs it exactly once, whichever thread comes first.
-void initCurlOnce()
+// libcurl's functions, from the library opened at the first transfer.
+struct Libcurl
 {
-    static const CURLcode init = curl_global_init(CURL_GLOBAL_DEFAULT);
-    Q_UNUSED(init);
+    decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&curl_easy_init) easy_init = nullptr;
+    decltype(&curl_easy_perform) easy_perform = nullptr;
+    decltype(&curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&curl_global_init) global_init = nullptr;
+    decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+    decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+    decltype(&curl_multi_info_read) multi_info_read = nullptr;
+    decltype(&curl_multi_init) multi_init = nullptr;
+    decltype(&curl_multi_perform) multi_perform = nullptr;
+    decltype(&curl_multi_poll) multi_poll = nullptr;
+    decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+    decltype(&curl_multi_wakeup) multi_wakeup = nullptr;
+    decltype(&curl_share_cleanup) share_cleanup = nullptr;
+    decltype(&curl_share_init) share_init = nullptr;
+    decltype(&curl_share_setopt) share_setopt = nullptr;
+    decltype(&curl_slist_append) slist_append = nullptr;
+    decltype(&curl_slist_free_all) slist_free_all = nullptr;
+    QString error;   // empty when all were found and the library is set up
+};
+
+// curl_global_init is not thread-safe and must run before any other call; a function-local
+// static opens the library and runs it exactly once, whichever thread comes first.
+const Libcurl &libcurl()
+{
+    static const Libcurl loaded = [] {
+        static SharedLibrary library("libcurl.so.4");
+        Libcurl api;
+        const bool found = library.resolve(api.easy_cleanup, "curl_easy_cleanup") &&
+                  library.resolve(api.easy_getinfo, "curl_easy_getinfo") &&
+                  library.resolve(api.easy_init, "curl_easy_init") &&
+                  library.resolve(api.easy_perform, "curl_easy_perform") &&
+                  library.resolve(api.easy_setopt, "curl_easy_setopt") &&
+                  library.resolve(api.easy_strerror, "curl_easy_strerror") &&
+                  library.resolve(api.global_init, "curl_global_init") &&
+                  library.resolve(api.multi_add_handle, "curl_multi_add_handle") &&
+                  library.resolve(api.multi_cleanup, "curl_multi_cleanup") &&
+                  library.resolve(api.multi_info_read, "curl_multi_info_read") &&
+                  library.resolve(api.multi_init, "curl_multi_init") &&
+                  library.resolve(api.multi_perform, "curl_multi_perform") &&
+                  library.resolve(api.multi_poll, "curl_multi_poll") &&
+                  library.resolve(api.multi_remove_handle, "curl_multi_remove_handle") &&
+                  library.resolve(api.multi_wakeup, "curl_multi_wakeup") &&
+                  library.resolve(api.share_cleanup, "curl_share_cleanup") &&
+                  library.resolve(api.share_init, "curl_share_init") &&
+                  library.resolve(api.share_setopt, "curl_share_setopt") &&
+                  library.resolve(api.slist_append, "curl_slist_append") &&
+                  library.resolve(api.slist_free_all, "curl_slist_free_all");
+        if (!found)
+            api.error = u"The HTTP client could not be loaded: "_s + library.error();
+        else if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            api.error = u"The HTTP client could not be set up"_s;
+        return api;
+    }();
+    return loaded;
+}
+
+// Every transfer starts here: without the library there is nothing to fetch with.
+const Libcurl &requireLibcurl()
+{
+    const Libcurl &api = libcurl();
+    if (!api.error.isEmpty())
+        throw FetchError(api.error);
+    return api;
 }
 
 // Bytes that can never stand in a request line (controls, space, DEL, anything beyond ASCII) are
@@ -74,11 +138,11 @@ size_t collectStatusLine(char *data, size_t size, size_t count, void *user)
 
 struct EasyDeleter
 {
-    void operator()(CURL *curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURL *curl) const { libcurl().easy_cleanup(curl); }
 };
 struct MultiDeleter
 {
-    void operator()(CURLM *multi) const { curl_multi_cleanup(multi); }
+    void operator()(CURLM *multi) const { libcurl().multi_cleanup(multi); }
 };
 
 // The transfer on a multi handle of its own, so a stop request wakes it at once: curl_easy_perform
@@ -86,37 +150,37 @@ struct MultiDeleter
 CURLcode performUnlessStopped(CURL *easy, const std::stop_token &stop)
 {
     if (!stop.stop_possible())
-        return curl_easy_perform(easy);
-    const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
-    if (!multi || curl_multi_add_handle(multi.get(), easy) != CURLM_OK)
+        return libcurl().easy_perform(easy);
+    const std::unique_ptr<CURLM, MultiDeleter> multi(libcurl().multi_init());
+    if (!multi || libcurl().multi_add_handle(multi.get(), easy) != CURLM_OK)
         return CURLE_FAILED_INIT;
     CURLcode result = CURLE_ABORTED_BY_CALLBACK;
     {
-        const std::stop_callback wake(stop, [m = multi.get()] { curl_multi_wakeup(m); });
+        const std::stop_callback wake(stop, [m = multi.get()] { libcurl().multi_wakeup(m); });
         bool done = false;
         while (!done && !stop.stop_requested()) {
             int running = 0;
-            if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+            if (libcurl().multi_perform(multi.get(), &running) != CURLM_OK) {
                 result = CURLE_FAILED_INIT;
                 break;
             }
             int left = 0;
-            while (const CURLMsg *message = curl_multi_info_read(multi.get(), &left)) {
+            while (const CURLMsg *message = libcurl().multi_info_read(multi.get(), &left)) {
                 if (message->msg == CURLMSG_DONE) {
                     result = message->data.result;
                     done = true;
                 }
             }
             if (!done)
-                curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
+                libcurl().multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
         }
     }
-    curl_multi_remove_handle(multi.get(), easy);
+    libcurl().multi_remove_handle(multi.get(), easy);
     return result;
 }
 struct ListDeleter
 {
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+    void operator()(curl_slist *list) const { libcurl().slist_free_all(list); }
 };
 
 } // namespace
@@ -128,19 +192,19 @@ class CurlHttpClient::CookieJar
 {
 public:
     CookieJar()
-        : m_share(curl_share_init())
+        : m_share(libcurl().share_init())
     {
         if (!m_share)
             return;
-        curl_share_setopt(m_share, CURLSHOPT_LOCKFUNC, &CookieJar::lock);
-        curl_share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &CookieJar::unlock);
-        curl_share_setopt(m_share, CURLSHOPT_USERDATA, this);
-        curl_share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        libcurl().share_setopt(m_share, CURLSHOPT_LOCKFUNC, &CookieJar::lock);
+        libcurl().share_setopt(m_share, CURLSHOPT_UNLOCKFUNC, &CookieJar::unlock);
+        libcurl().share_setopt(m_share, CURLSHOPT_USERDATA, this);
+        libcurl().share_setopt(m_share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
     }
     ~CookieJar()
     {
         if (m_share)
-            curl_share_cleanup(m_share);
+            libcurl().share_cleanup(m_share);
     }
     CookieJar(const CookieJar &) = delete;
     CookieJar &operator=(const CookieJar &) = delete;
@@ -149,8 +213,8 @@ public:
     void attach(CURL *curl) const
     {
         if (m_share)
-            curl_easy_setopt(curl, CURLOPT_SHARE, m_share);
-        curl_easy_setopt(curl, CURLOPT_COOKIEFILE, "");
+            libcurl().easy_setopt(curl, CURLOPT_SHARE, m_share);
+        libcurl().easy_setopt(curl, CURLOPT_COOKIEFILE, "");
     }
 
 private:
@@ -171,11 +235,8 @@ std::unique_ptr<HttpClient> createHttpClient()
     return std::make_unique<CurlHttpClient>();
 }
 
-CurlHttpClient::CurlHttpClient()
-{
-    initCurlOnce();
-    m_cookies = std::make_unique<CookieJar>();
-}
+// Nothing of libcurl is touched before the first transfer.
+CurlHttpClient::CurlHttpClient() = default;
 
 CurlHttpClient::~CurlHttpClient() = default;
 
@@ -187,20 +248,22 @@ QString CurlHttpClient::fetchText(const QString &url, int timeoutMs)
 HttpDocument CurlHttpClient::fetchDocument(const QString &url, const QByteArray &accept, int timeoutMs,
                                            std::stop_token stop)
 {
+    requireLibcurl();
+    std::call_once(m_cookiesMade, [this] { m_cookies = std::make_unique<CookieJar>(); });
     return get(url, "Accept: " + accept, timeoutMs, MaxDocumentBytes, m_cookies.get(), std::move(stop));
 }
 
 HttpDocument CurlHttpClient::get(const QString &url, const QByteArray &header, int timeoutMs, qsizetype limit,
                                  CookieJar *cookies, std::stop_token stop)
 {
-    initCurlOnce();
-    const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
+    const Libcurl &lib = requireLibcurl();
+    const std::unique_ptr<CURL, EasyDeleter> curl(lib.easy_init());
     if (!curl)
         throw FetchError(u"The HTTP client could not be started"_s);
 
     const QByteArray address = requestBytes(url);
     const std::unique_ptr<curl_slist, ListDeleter> headers(
-        curl_slist_append(nullptr, header.constData()));
+        lib.slist_append(nullptr, header.constData()));
     const QByteArray userAgent = "Vokari/" VOKARI_VERSION;
     char errorText[CURL_ERROR_SIZE] = {};
     Transfer transfer;
@@ -208,26 +271,26 @@ HttpDocument CurlHttpClient::get(const QString &url, const QByteArray &header, i
     const long timeout = timeoutMs > 0 ? timeoutMs : 0;
 
     CURL *h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, address.constData());
-    curl_easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    lib.easy_setopt(h, CURLOPT_URL, address.constData());
+    lib.easy_setopt(h, CURLOPT_PATH_AS_IS, 1L);
+    lib.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
     // No proxy from the environment: the addresses are computers on the local network, and a
     // proxy would also carry requests meant for 127.0.0.1 off this machine.
-    curl_easy_setopt(h, CURLOPT_PROXY, "");
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeout);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeout);
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent.constData());
-    curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &collectBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &collectStatusLine);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
+    lib.easy_setopt(h, CURLOPT_PROXY, "");
+    lib.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeout);
+    lib.easy_setopt(h, CURLOPT_TIMEOUT_MS, timeout);
+    lib.easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    lib.easy_setopt(h, CURLOPT_USERAGENT, userAgent.constData());
+    lib.easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+    lib.easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    lib.easy_setopt(h, CURLOPT_WRITEFUNCTION, &collectBody);
+    lib.easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    lib.easy_setopt(h, CURLOPT_HEADERFUNCTION, &collectStatusLine);
+    lib.easy_setopt(h, CURLOPT_HEADERDATA, &transfer);
     if (cookies)
         cookies->attach(h);
 
@@ -237,16 +300,16 @@ HttpDocument CurlHttpClient::get(const QString &url, const QByteArray &header, i
     if (transfer.tooLarge)
         throw FetchError(u"The answer is larger than %1 MiB"_s.arg(limit / (1024 * 1024)));
     if (result != CURLE_OK) {
-        const char *text = errorText[0] ? errorText : curl_easy_strerror(result);
+        const char *text = errorText[0] ? errorText : lib.easy_strerror(result);
         throw FetchError(QString::fromUtf8(text));
     }
     long status = 0;
-    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    lib.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 400) {
         const QString line = QString::fromLatin1(transfer.statusLine);
         throw FetchError(line.isEmpty() ? u"HTTP error %1"_s.arg(status) : line);
     }
     const char *contentType = nullptr;
-    curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
+    lib.easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType);
     return {transfer.body, QByteArray(contentType)};
 }

@@ -1,4 +1,5 @@
 #include "mqttclient.h"
+#include "sharedlibrary.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -29,17 +30,69 @@ constexpr int GoodbyeMs = 800;
 // How long a stopped session may take to end, at most, when it is waited for.
 constexpr std::chrono::milliseconds SessionEnd{LoopSliceMs + GoodbyeMs + 500};
 
-void initLibrary()
+// libmosquitto's functions, from the library opened when a connection or a message first needs it.
+struct Libmosquitto
 {
-    static std::once_flag once;
-    std::call_once(once, [] { mosquitto_lib_init(); });
+    decltype(&mosquitto_connack_string) connack_string = nullptr;
+    decltype(&mosquitto_connect_async) connect_async = nullptr;
+    decltype(&mosquitto_connect_callback_set) connect_callback_set = nullptr;
+    decltype(&mosquitto_destroy) destroy = nullptr;
+    decltype(&mosquitto_disconnect) disconnect = nullptr;
+    decltype(&mosquitto_disconnect_callback_set) disconnect_callback_set = nullptr;
+    decltype(&mosquitto_int_option) int_option = nullptr;
+    decltype(&mosquitto_lib_init) lib_init = nullptr;
+    decltype(&mosquitto_loop) loop = nullptr;
+    decltype(&mosquitto_message_callback_set) message_callback_set = nullptr;
+    decltype(&mosquitto_new) new_ = nullptr;
+    decltype(&mosquitto_publish) publish = nullptr;
+    decltype(&mosquitto_publish_callback_set) publish_callback_set = nullptr;
+    decltype(&mosquitto_reconnect_async) reconnect_async = nullptr;
+    decltype(&mosquitto_strerror) strerror = nullptr;
+    decltype(&mosquitto_subscribe_multiple) subscribe_multiple = nullptr;
+    decltype(&mosquitto_tls_set) tls_set = nullptr;
+    decltype(&mosquitto_username_pw_set) username_pw_set = nullptr;
+    decltype(&mosquitto_will_set) will_set = nullptr;
+    QString error;   // empty when all were found and the library is set up
+};
+
+const Libmosquitto &libmosquitto()
+{
+    static const Libmosquitto loaded = [] {
+        static SharedLibrary library("libmosquitto.so.1");
+        Libmosquitto api;
+        const bool found = library.resolve(api.connack_string, "mosquitto_connack_string") &&
+                  library.resolve(api.connect_async, "mosquitto_connect_async") &&
+                  library.resolve(api.connect_callback_set, "mosquitto_connect_callback_set") &&
+                  library.resolve(api.destroy, "mosquitto_destroy") &&
+                  library.resolve(api.disconnect, "mosquitto_disconnect") &&
+                  library.resolve(api.disconnect_callback_set, "mosquitto_disconnect_callback_set") &&
+                  library.resolve(api.int_option, "mosquitto_int_option") &&
+                  library.resolve(api.lib_init, "mosquitto_lib_init") &&
+                  library.resolve(api.loop, "mosquitto_loop") &&
+                  library.resolve(api.message_callback_set, "mosquitto_message_callback_set") &&
+                  library.resolve(api.new_, "mosquitto_new") &&
+                  library.resolve(api.publish, "mosquitto_publish") &&
+                  library.resolve(api.publish_callback_set, "mosquitto_publish_callback_set") &&
+                  library.resolve(api.reconnect_async, "mosquitto_reconnect_async") &&
+                  library.resolve(api.strerror, "mosquitto_strerror") &&
+                  library.resolve(api.subscribe_multiple, "mosquitto_subscribe_multiple") &&
+                  library.resolve(api.tls_set, "mosquitto_tls_set") &&
+                  library.resolve(api.username_pw_set, "mosquitto_username_pw_set") &&
+                  library.resolve(api.will_set, "mosquitto_will_set");
+        if (!found)
+            api.error = u"The MQTT client could not be loaded: "_s + library.error();
+        else
+            api.lib_init();
+        return api;
+    }();
+    return loaded;
 }
 
 QString describe(int rc)
 {
     if (rc == MOSQ_ERR_ERRNO)
         return QString::fromLocal8Bit(std::strerror(errno));
-    return QString::fromUtf8(mosquitto_strerror(rc));
+    return QString::fromUtf8(libmosquitto().strerror(rc));
 }
 
 // CONNACK codes after which asking again can only be refused again.
@@ -56,33 +109,33 @@ QString refusalText(int connack)
         // Mosquitto answers a wrong password with "not authorised".
         return u"the broker refused the user name or password, or does not let this client in"_s;
     default:
-        return QString::fromUtf8(mosquitto_connack_string(connack));
+        return QString::fromUtf8(libmosquitto().connack_string(connack));
     }
 }
 
 // Applies everything but the callbacks. Empty when all was accepted.
 QString configure(mosquitto *mosq, const MqttOptions &o)
 {
-    mosquitto_int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
+    libmosquitto().int_option(mosq, MOSQ_OPT_PROTOCOL_VERSION, MQTT_PROTOCOL_V311);
     if (!o.user.isEmpty()) {
         const QByteArray user = o.user.toUtf8();
         const QByteArray password = o.password.toUtf8();
-        mosquitto_username_pw_set(mosq, user.constData(), o.password.isEmpty() ? nullptr : password.constData());
+        libmosquitto().username_pw_set(mosq, user.constData(), o.password.isEmpty() ? nullptr : password.constData());
     }
     if (!o.stateTopic.isEmpty() && !o.offlinePayload.isEmpty()) {
         const QByteArray topic = o.stateTopic.toUtf8();
-        mosquitto_will_set(mosq, topic.constData(), int(o.offlinePayload.size()), o.offlinePayload.constData(), 1,
+        libmosquitto().will_set(mosq, topic.constData(), int(o.offlinePayload.size()), o.offlinePayload.constData(), 1,
                            true);
     }
     if (o.tls) {
         if (o.caFile.isEmpty()) {
-            if (mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1) != MOSQ_ERR_SUCCESS)
+            if (libmosquitto().int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1) != MOSQ_ERR_SUCCESS)
                 return u"the system's certificate store cannot be used"_s;
         } else {
             if (!QFile::exists(o.caFile))
                 return u"the CA file %1 does not exist"_s.arg(o.caFile);
             const QByteArray ca = QFile::encodeName(o.caFile);
-            const int rc = mosquitto_tls_set(mosq, ca.constData(), nullptr, nullptr, nullptr, nullptr);
+            const int rc = libmosquitto().tls_set(mosq, ca.constData(), nullptr, nullptr, nullptr, nullptr);
             if (rc != MOSQ_ERR_SUCCESS)
                 return u"the CA file %1 cannot be used: %2"_s.arg(o.caFile, describe(rc));
         }
@@ -155,7 +208,7 @@ void onConnect(mosquitto *mosq, void *data, int connack)
     if (connack != 0) {
         if (finalRefusal(connack))
             s->refusal = connack;
-        mosquitto_disconnect(mosq);
+        libmosquitto().disconnect(mosq);
         return;
     }
     s->connected = true;
@@ -167,11 +220,11 @@ void onConnect(mosquitto *mosq, void *data, int connack)
     for (QByteArray &topic : topics)
         pointers.push_back(topic.data());
     if (!pointers.empty())
-        mosquitto_subscribe_multiple(mosq, nullptr, int(pointers.size()), pointers.data(), 1, 0, nullptr);
+        libmosquitto().subscribe_multiple(mosq, nullptr, int(pointers.size()), pointers.data(), 1, 0, nullptr);
     // The broker takes packets in order: once the online state is published, the subscriptions stand.
     if (!s->options.stateTopic.isEmpty() && !s->options.onlinePayload.isEmpty()) {
         const QByteArray topic = s->options.stateTopic.toUtf8();
-        mosquitto_publish(mosq, nullptr, topic.constData(), int(s->options.onlinePayload.size()),
+        libmosquitto().publish(mosq, nullptr, topic.constData(), int(s->options.onlinePayload.size()),
                           s->options.onlinePayload.constData(), 1, true);
     }
     s->report(MqttClient::State::Connected, {});
@@ -193,14 +246,14 @@ void sayGoodbye(mosquitto *mosq, Session &s)
         return;
     if (!s.options.stateTopic.isEmpty() && !s.options.offlinePayload.isEmpty()) {
         const QByteArray topic = s.options.stateTopic.toUtf8();
-        mosquitto_publish(mosq, nullptr, topic.constData(), int(s.options.offlinePayload.size()),
+        libmosquitto().publish(mosq, nullptr, topic.constData(), int(s.options.offlinePayload.size()),
                           s.options.offlinePayload.constData(), 1, true);
     }
-    mosquitto_disconnect(mosq);
+    libmosquitto().disconnect(mosq);
     QElapsedTimer waited;
     waited.start();
     while (s.connected && waited.elapsed() < GoodbyeMs) {
-        if (mosquitto_loop(mosq, 50, 1) != MOSQ_ERR_SUCCESS)
+        if (libmosquitto().loop(mosq, 50, 1) != MOSQ_ERR_SUCCESS)
             break;
     }
 }
@@ -210,26 +263,31 @@ void runSession(const std::shared_ptr<Session> &s)
     ::pthread_setname_np(::pthread_self(), "vokari-mqtt");
     const MqttOptions &o = s->options;
     const QByteArray clientId = o.clientId.toUtf8();
-    mosquitto *mosq = mosquitto_new(clientId.isEmpty() ? nullptr : clientId.constData(), true, s.get());
-    if (!mosq) {
+    const QString missing = libmosquitto().error;
+    mosquitto *mosq = missing.isEmpty() ? libmosquitto().new_(clientId.isEmpty() ? nullptr : clientId.constData(), true, s.get())
+                                        : nullptr;
+    if (!missing.isEmpty()) {
+        // No retry: the library will not appear while we wait.
+        s->report(MqttClient::State::Refused, missing);
+    } else if (!mosq) {
         s->report(MqttClient::State::Refused, describe(MOSQ_ERR_ERRNO));
     } else if (const QString problem = configure(mosq, o); !problem.isEmpty()) {
         s->report(MqttClient::State::Refused, problem);
     } else {
-        mosquitto_connect_callback_set(mosq, onConnect);
-        mosquitto_disconnect_callback_set(mosq, onDisconnect);
-        mosquitto_message_callback_set(mosq, onMessage);
+        libmosquitto().connect_callback_set(mosq, onConnect);
+        libmosquitto().disconnect_callback_set(mosq, onDisconnect);
+        libmosquitto().message_callback_set(mosq, onMessage);
         const QByteArray host = o.host.toUtf8();
         int wait = std::max(1, o.firstRetrySeconds);
         bool first = true;
         s->report(MqttClient::State::Connecting, {});
         while (!s->isStopping()) {
             s->connectedSinceAttempt = false;
-            int rc = first ? mosquitto_connect_async(mosq, host.constData(), o.port, o.keepAliveSeconds)
-                           : mosquitto_reconnect_async(mosq);
+            int rc = first ? libmosquitto().connect_async(mosq, host.constData(), o.port, o.keepAliveSeconds)
+                           : libmosquitto().reconnect_async(mosq);
             first = false;
             while (rc == MOSQ_ERR_SUCCESS && !s->isStopping())
-                rc = mosquitto_loop(mosq, LoopSliceMs, 1);
+                rc = libmosquitto().loop(mosq, LoopSliceMs, 1);
             if (s->isStopping())
                 break;
             if (s->refusal) {
@@ -246,7 +304,7 @@ void runSession(const std::shared_ptr<Session> &s)
         sayGoodbye(mosq, *s);
     }
     if (mosq)
-        mosquitto_destroy(mosq);
+        libmosquitto().destroy(mosq);
     const std::lock_guard lock(s->mutex);
     s->finished = true;
     s->changed.notify_all();
@@ -255,7 +313,8 @@ void runSession(const std::shared_ptr<Session> &s)
 class MosquittoClient final : public MqttClient
 {
 public:
-    MosquittoClient() { initLibrary(); }
+    // The library is loaded on the network thread, at the first start().
+    MosquittoClient() = default;
 
     ~MosquittoClient() override
     {
@@ -368,29 +427,30 @@ struct OneShot
 QString mqttPublishOnce(const MqttOptions &options, const QString &topic, const QByteArray &payload, bool retain,
                         int timeoutMs)
 {
-    initLibrary();
+    if (const QString missing = libmosquitto().error; !missing.isEmpty())
+        return missing;
     OneShot state;
     const QByteArray clientId = options.clientId.toUtf8();
-    mosquitto *mosq = mosquitto_new(clientId.isEmpty() ? nullptr : clientId.constData(), true, &state);
+    mosquitto *mosq = libmosquitto().new_(clientId.isEmpty() ? nullptr : clientId.constData(), true, &state);
     if (!mosq)
         return describe(MOSQ_ERR_ERRNO);
-    const std::unique_ptr<mosquitto, void (*)(mosquitto *)> owned(mosq, mosquitto_destroy);
+    const std::unique_ptr<mosquitto, void (*)(mosquitto *)> owned(mosq, libmosquitto().destroy);
     MqttOptions plain = options;
     plain.stateTopic.clear();   // a one-off sender leaves no state behind
     if (const QString problem = configure(mosq, plain); !problem.isEmpty())
         return problem;
-    mosquitto_connect_callback_set(mosq, [](mosquitto *, void *data, int rc) { static_cast<OneShot *>(data)->connack = rc; });
-    mosquitto_publish_callback_set(mosq, [](mosquitto *, void *data, int) { static_cast<OneShot *>(data)->published = true; });
-    mosquitto_disconnect_callback_set(mosq,
+    libmosquitto().connect_callback_set(mosq, [](mosquitto *, void *data, int rc) { static_cast<OneShot *>(data)->connack = rc; });
+    libmosquitto().publish_callback_set(mosq, [](mosquitto *, void *data, int) { static_cast<OneShot *>(data)->published = true; });
+    libmosquitto().disconnect_callback_set(mosq,
                                       [](mosquitto *, void *data, int) { static_cast<OneShot *>(data)->disconnected = true; });
 
     QElapsedTimer clock;
     clock.start();
     const auto left = [&] { return std::max<qint64>(0, timeoutMs - clock.elapsed()); };
     const QByteArray host = options.host.toUtf8();
-    int rc = mosquitto_connect_async(mosq, host.constData(), options.port, options.keepAliveSeconds);
+    int rc = libmosquitto().connect_async(mosq, host.constData(), options.port, options.keepAliveSeconds);
     while (rc == MOSQ_ERR_SUCCESS && state.connack < 0 && left() > 0)
-        rc = mosquitto_loop(mosq, int(std::min<qint64>(left(), 100)), 1);
+        rc = libmosquitto().loop(mosq, int(std::min<qint64>(left(), 100)), 1);
     if (state.connack > 0)
         return refusalText(state.connack);
     if (rc != MOSQ_ERR_SUCCESS)
@@ -399,14 +459,14 @@ QString mqttPublishOnce(const MqttOptions &options, const QString &topic, const 
         return u"no answer from the broker in time"_s;
 
     const QByteArray topicBytes = topic.toUtf8();
-    rc = mosquitto_publish(mosq, nullptr, topicBytes.constData(), int(payload.size()), payload.constData(), 1, retain);
+    rc = libmosquitto().publish(mosq, nullptr, topicBytes.constData(), int(payload.size()), payload.constData(), 1, retain);
     while (rc == MOSQ_ERR_SUCCESS && !state.published && left() > 0)
-        rc = mosquitto_loop(mosq, int(std::min<qint64>(left(), 100)), 1);
+        rc = libmosquitto().loop(mosq, int(std::min<qint64>(left(), 100)), 1);
     if (!state.published)
         return rc != MOSQ_ERR_SUCCESS ? describe(rc) : u"the broker did not acknowledge the message in time"_s;
 
-    mosquitto_disconnect(mosq);
-    while (!state.disconnected && left() > 0 && mosquitto_loop(mosq, 50, 1) == MOSQ_ERR_SUCCESS) {
+    libmosquitto().disconnect(mosq);
+    while (!state.disconnected && left() > 0 && libmosquitto().loop(mosq, 50, 1) == MOSQ_ERR_SUCCESS) {
     }
     return {};
 }

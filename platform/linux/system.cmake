@@ -12,11 +12,19 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/logindpower.h ${CMAKE_CURRENT_LIST_DIR}/logindpower.cpp
     ${CMAKE_CURRENT_LIST_DIR}/patientwavevolume.h ${CMAKE_CURRENT_LIST_DIR}/patientwavevolume.cpp
     ${CMAKE_CURRENT_LIST_DIR}/services.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sharedlibrary.h ${CMAKE_CURRENT_LIST_DIR}/sharedlibrary.cpp
     ${CMAKE_CURRENT_LIST_DIR}/systeminfo.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminationsignals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tracedservices.h ${CMAKE_CURRENT_LIST_DIR}/tracedservices.cpp
 )
-target_link_libraries(vokari_platform PRIVATE PkgConfig::CURL PkgConfig::MOSQUITTO PkgConfig::ALSA Qt6::DBus Qt6::Gui)
+target_link_libraries(vokari_platform PRIVATE PkgConfig::ALSA Qt6::DBus Qt6::Gui ${CMAKE_DL_LIBS})
+# libcurl and libmosquitto are opened when first used (sharedlibrary.h): only their headers here.
+target_include_directories(vokari_platform PRIVATE
+    $<TARGET_PROPERTY:PkgConfig::CURL,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:PkgConfig::MOSQUITTO,INTERFACE_INCLUDE_DIRECTORIES>)
+target_compile_options(vokari_platform PRIVATE
+    $<TARGET_PROPERTY:PkgConfig::CURL,INTERFACE_COMPILE_OPTIONS>
+    $<TARGET_PROPERTY:PkgConfig::MOSQUITTO,INTERFACE_COMPILE_OPTIONS>)
 
 # An installed program finds its shared data from its own folder, so the whole prefix can move.
 include(GNUInstallDirs)
