@@ -5,11 +5,14 @@
 #include "messageboxdialogs.h"
 #include "singleinstance.h"
 #include "systeminfo.h"
+#include "services.h"
 #include "terminationsignals.h"
 #include "trace.h"
 
 #include <QApplication>
 #include <QIcon>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -24,6 +27,10 @@ int main(int argc, char *argv[])
     chooseDisplayPlatform(WithoutDisplay::Offscreen);
 
     raiseOpenFileLimit();
+    Trace trace = Trace::fromEnvironment();
+    // The system services before Qt: their volume check asks the sound server's mixer on a thread
+    // of its own, and the start-up waits for its answer; begun here, it runs while Qt starts.
+    SystemServices services = createSystemServices(trace);
     QApplication app(argc, argv);
     // From here on a termination signal ends the program through its destructors, whatever box
     // is open; before the program is built there is nothing to write.
@@ -43,8 +50,6 @@ int main(int argc, char *argv[])
     // Wayland matches the window to its menu entry by this name.
     QGuiApplication::setDesktopFileName(u"vokari"_s);
 
-    Trace trace = Trace::fromEnvironment();
-
     SingleInstance instance;
     if (!instance.acquire()) {
         createDialogs(trace)->message(u"Vokari is already running!"_s, u"OK"_s, Dialogs::Icon::Information);
@@ -56,7 +61,7 @@ int main(int argc, char *argv[])
     // record or a list that cannot be saved.
     provisionProgramFolder();
 
-    Application application(trace, headless);
+    Application application(trace, std::move(services), headless);
     vokari = &application;
     application.start();
     // A signal during start-up has ended every loop already; exec() would start a fresh one.

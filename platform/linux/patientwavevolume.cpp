@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 struct PatientWaveVolume::Shared
 {
@@ -17,6 +18,7 @@ struct PatientWaveVolume::Shared
     std::optional<quint32> pendingSet;
     bool busy = false;
     bool stopping = false;
+    bool primed = false;                    // the first question was asked at construction
 
     void run()
     {
@@ -51,7 +53,8 @@ struct PatientWaveVolume::Shared
     // patience. False when the mixer did not answer in time.
     bool ask(std::unique_lock<std::mutex> &lock, std::chrono::milliseconds patience)
     {
-        if (asked == answered)
+        // The first question takes the answer to the one asked at construction, on its way or in.
+        if (!std::exchange(primed, false) && asked == answered)
             ++asked;
         const quint64 question = asked;
         changed.notify_all();
@@ -64,6 +67,10 @@ PatientWaveVolume::PatientWaveVolume(std::unique_ptr<WaveVolume> mixer, std::chr
     , m_patience(patience)
 {
     m_shared->mixer = std::move(mixer);
+    // Asked at once: the start-up wants to know soon, and a sound server's mixer takes a while to
+    // open, which it can spend while the rest of the program starts.
+    m_shared->asked = 1;
+    m_shared->primed = true;
     // Detached: a thread stuck in the mixer must not hold the program's exit.
     std::thread([shared = m_shared] { shared->run(); }).detach();
 }

@@ -12,6 +12,8 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -170,6 +172,28 @@ private slots:
         QCOMPARE(saved.sliced(575), original.sliced(575));
         QCOMPARE(decodeSettings(saved).assistantName, u"나비"_s);
         QVERIFY(f.trace.all().isEmpty());
+    }
+
+    // The start-up saves the record it has just read: the file is then left as it is (a
+    // replacement would wait for the disk), and a real change still replaces it.
+    void savingWhatTheFileHoldsLeavesTheFileAlone()
+    {
+        Fixture f;
+        f.appDir.write(IniName, encodeSettings(customSettings()));
+        const auto inode = [&] {
+            struct stat st {};
+            return ::stat(QFile::encodeName(f.appDir.file(IniName)).constData(), &st) == 0 ? st.st_ino : 0;
+        };
+        const ino_t before = inode();
+        SettingsFile file(f.appDir.path(), f.dialogs);
+        TSettings settings = file.load();
+        QVERIFY(file.save(settings));
+        QCOMPARE(inode(), before);
+
+        settings.assistantName = u"나비"_s;
+        QVERIFY(file.save(settings));
+        QVERIFY(inode() != before);
+        QCOMPARE(decodeSettings(f.appDir.read(IniName)).assistantName, u"나비"_s);
     }
 
     void saveReplacesTheFileLeavingNoTemporaryFile()

@@ -1,3 +1,4 @@
+#include "linux/patientwavevolume.h"
 #include "services.h"
 #include "trace.h"
 #include "tracereader.h"
@@ -10,6 +11,10 @@
 #include <QTest>
 
 #include <alsa/asoundlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +70,26 @@ QString whyNotPrivate()
     return {};
 }
 
+// A mixer that counts how often it was opened for an answer.
+class CountingMixer final : public WaveVolume
+{
+public:
+    explicit CountingMixer(std::shared_ptr<std::atomic<int>> asked)
+        : m_asked(std::move(asked))
+    {
+    }
+    bool supported() override
+    {
+        ++*m_asked;
+        return true;
+    }
+    quint32 get() override { return 7; }
+    void set(quint32) override {}
+
+private:
+    std::shared_ptr<std::atomic<int>> m_asked;
+};
+
 } // namespace
 
 class TestWaveVolume : public QObject
@@ -87,6 +112,21 @@ private:
     }
 
 private slots:
+    // The mixer is asked once as soon as the volume is made, so the start-up finds the answer
+    // waiting; the first question takes that answer, every later one asks afresh.
+    void firstQuestionTakesTheAnswerAskedAtConstruction()
+    {
+        auto asked = std::make_shared<std::atomic<int>>(0);
+        PatientWaveVolume volume(std::make_unique<CountingMixer>(asked), std::chrono::seconds(5));
+        QTRY_COMPARE(asked->load(), 1);
+        QVERIFY(volume.supported());
+        QCOMPARE(asked->load(), 1);
+        QCOMPARE(volume.get(), 7u);
+        QCOMPARE(asked->load(), 2);
+        QVERIFY(volume.supported());
+        QCOMPARE(asked->load(), 3);
+    }
+
     void noMixerMeansUnsupported()
     {
         // An empty ALSA configuration knows no device at all, so nothing real can be reached.
@@ -96,10 +136,13 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         qputenv("ALSA_CONFIG_PATH", QFile::encodeName(empty));
-        const bool supported = m_services.volume->supported();
-        const quint32 value = supported ? 0 : m_services.volume->get();
+        // Services of its own: the mixer is first asked as they are made.
+        Trace quiet;
+        SystemServices services = createSystemServices(quiet);
+        const bool supported = services.volume->supported();
+        const quint32 value = supported ? 0 : services.volume->get();
         if (!supported)
-            m_services.volume->set(stereo(1, 2));   // silently nothing
+            services.volume->set(stereo(1, 2));   // silently nothing
         qunsetenv("ALSA_CONFIG_PATH");
         QVERIFY(!supported);
         QCOMPARE(value, 0u);

@@ -14,6 +14,13 @@ namespace {
 // Whether the file's permission bits forbid writing. Checked on the bits rather than by trying,
 // because a privileged process may write a read-only file anyway; a read-only settings file is
 // treated alike for every user.
+// True when the file already holds exactly these bytes.
+bool holds(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.size() == bytes.size() && file.open(QIODevice::ReadOnly) && file.readAll() == bytes;
+}
+
 bool isReadOnly(const QString &path)
 {
     // WriteUser is left out: it asks the system whether this process may write.
@@ -63,6 +70,12 @@ bool SettingsFile::save(const TSettings &settings)
         return false;
     }
     const QByteArray record = encodeSettings(settings, m_image);
+    // The start-up saves the record it has just read; writing the same bytes again would only
+    // wait for the disk.
+    if (holds(m_path, record)) {
+        m_image = record;
+        return true;
+    }
     m_error = replaceFileAtomically(m_path, record);
     if (!m_error.isEmpty())
         return false;

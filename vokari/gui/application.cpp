@@ -75,17 +75,17 @@ private:
     std::function<TfrmVokari &()> m_window;
 };
 
-Application::Application(Trace &trace, bool headless, QObject *parent)
+Application::Application(Trace &trace, SystemServices services, bool headless, QObject *parent)
     : QObject(parent)
     , m_trace(trace)
     , m_headless(headless)
+    , m_services(std::move(services))
 {
     if (m_headless)
         m_trace.setListener([this](const QString &event, const QJsonObject &fields) { printEvent(event, fields); });
 
     m_clock = std::make_unique<SystemClock>();
     m_dialogs = createDialogs(m_trace);
-    m_services = createSystemServices(m_trace);
     m_voice = createVoice(u"main"_s, m_trace);
     m_sounds = createSoundPlayer(m_trace);
     m_menu = std::make_unique<TrayMenuModel>(m_trace);

@@ -37,7 +37,7 @@ class Application : public QObject
     Q_OBJECT
 
 public:
-    Application(Trace &trace, bool headless, QObject *parent = nullptr);
+    Application(Trace &trace, SystemServices services, bool headless, QObject *parent = nullptr);
     ~Application() override;
 
     // The tray icon appears, then FormCreate runs; the settings window stays hidden.
