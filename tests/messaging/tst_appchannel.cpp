@@ -196,8 +196,9 @@ private slots:
 
     void lostSocketIsMadeAnew()
     {
+        // Seen in the folder at once: no retry is due for an hour.
         AppChannelServer server;
-        server.setLimits({64, 3000, 100});
+        server.setLimits({64, 3000, 3600 * 1000});
         QVERIFY(server.listen());
         QSignalSpy received(&server, &AppChannelServer::copyDataReceived);
         QVERIFY(QFile::remove(AppChannel::serverName()));
@@ -261,7 +262,7 @@ private slots:
 
         // Taken later: our file is gone and another program listens on the name.
         AppChannelServer ours;
-        ours.setLimits({64, 3000, 100});
+        ours.setLimits({64, 3000, 3600 * 1000});
         QVERIFY(ours.listen());
         QSignalSpy taken(&ours, &AppChannelServer::nameTaken);
         QFile::remove(AppChannel::serverName());

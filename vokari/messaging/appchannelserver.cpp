@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <QLocalServer>
+#include <QFileInfo>
 #include <QLocalSocket>
 
 using namespace Qt::StringLiterals;
@@ -32,7 +33,9 @@ AppChannelServer::AppChannelServer(QObject *parent)
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     m_server->setMaxPendingConnections(m_limits.maxClients);
     connect(m_server, &QLocalServer::newConnection, this, &AppChannelServer::newConnection);
-    connect(&m_watch, &QTimer::timeout, this, &AppChannelServer::watchSocket);
+    m_retry.setSingleShot(true);
+    connect(&m_retry, &QTimer::timeout, this, &AppChannelServer::watchSocket);
+    connect(&m_folder, &QFileSystemWatcher::directoryChanged, this, &AppChannelServer::watchSocket);
 }
 
 AppChannelServer::~AppChannelServer() = default;
@@ -41,15 +44,22 @@ void AppChannelServer::setLimits(const Limits &limits)
 {
     m_limits = limits;
     m_server->setMaxPendingConnections(limits.maxClients);
-    if (m_watch.isActive())
-        m_watch.start(limits.watchIntervalMs);
+    m_retry.setInterval(limits.watchIntervalMs);
 }
 
 bool AppChannelServer::listen()
 {
+    m_retry.setInterval(m_limits.watchIntervalMs);
     const bool ok = openSocket();
-    if (!m_nameTaken)
-        m_watch.start(m_limits.watchIntervalMs);
+    if (!m_nameTaken) {
+        // A server that could not accept (out of descriptors) closes and removes its file; someone
+        // may also delete the file, or put another in its place: each shows in the folder.
+        const QString folder = QFileInfo(AppChannel::serverName()).absolutePath();
+        if (!m_folder.directories().contains(folder))
+            m_folder.addPath(folder);
+        if (!ok)
+            m_retry.start();
+    }
     return ok;
 }
 
@@ -76,14 +86,19 @@ bool AppChannelServer::openSocket()
 
 void AppChannelServer::watchSocket()
 {
-    // A server that could not accept (out of descriptors) closes and removes its file; someone
-    // may also have deleted the file, or put another in its place. Either way no sender can reach
-    // us any more.
-    if (m_server->isListening() && fileIdentity(m_server->fullServerName()) == m_socketIdentity)
+    // Something changed in the folder, or a retry is due: if our socket file is gone or another
+    // stands in its place, no sender can reach us any more.
+    if (m_nameTaken || (m_server->isListening() && fileIdentity(m_server->fullServerName()) == m_socketIdentity))
         return;
-    if (openSocket() || !m_nameTaken)
+    if (openSocket())
         return;
-    m_watch.stop();
+    if (!m_nameTaken) {
+        // Out of descriptors, say: nothing may change in the folder until it works again.
+        m_retry.start();
+        return;
+    }
+    m_retry.stop();
+    m_folder.removePaths(m_folder.directories());
     emit nameTaken();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -16,7 +17,8 @@ class QLocalSocket;
 // The channel holds up under misbehaving clients: a client must complete each request within a
 // time-out, requests above 1 MiB end the connection, and only so many clients stay connected (the
 // one that has waited longest gives way to a new one). When the socket is lost (the system ran out
-// of descriptors and the server closed, or the file was deleted), it is made anew.
+// of descriptors and the server closed, or the file was deleted), it is made anew. The socket's
+// folder is watched for that (inotify), so nothing wakes while the channel is idle.
 class AppChannelServer : public QObject
 {
     Q_OBJECT
@@ -26,7 +28,7 @@ public:
     {
         int maxClients = 64;
         int frameTimeoutMs = 3000;     // to complete a request, counted from the last one
-        int watchIntervalMs = 1000;    // how often the socket is checked
+        int watchIntervalMs = 1000;    // how soon a socket that could not be made anew is tried again
     };
 
     explicit AppChannelServer(QObject *parent = nullptr);
@@ -59,7 +61,8 @@ private:
     void readRequests(QLocalSocket *socket, Connection *connection);
 
     QLocalServer *m_server;
-    QTimer m_watch;
+    QFileSystemWatcher m_folder;   // the socket's folder: a lost socket file shows up here
+    QTimer m_retry;                // while the socket cannot be made anew
     Limits m_limits;
     QList<QPointer<Connection>> m_clients;   // each a child of its socket; oldest first
     QString m_error;
