@@ -3,8 +3,10 @@
 #include <QtEndian>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
+#include <mutex>
 #include <vector>
 
 // glibc's "CP949" is the Windows table (UHC). Qt's codecs of that name are EUC-KR only and lose
@@ -81,24 +83,45 @@ std::vector<char32_t> toUtf32Le(QStringView text)
 
 // Reading a big file through iconv costs tens of nanoseconds a byte. Every single byte and every
 // lead and trail pair is put through iconv once instead, and the answers kept in a table, so
-// decoding gives exactly iconv's characters at the speed of a lookup.
-struct DecodeTable
+// decoding gives exactly iconv's characters at the speed of a lookup. The pairs of a lead byte are
+// looked up when text first uses that lead byte: Korean text uses a few dozen of the 126 leads, and
+// asking iconv for all 32,000 pairs at once would hold up the start of every program.
+class DecodeTable
 {
+public:
     static constexpr char16_t Lead = 0xFFFF;   // a noncharacter: this byte needs a trail byte
-    std::array<char16_t, 256> single{};
-    std::vector<char16_t> pairs;               // lead << 8 | trail; 0: not a character
-};
 
-DecodeTable buildDecodeTable()
-{
-    DecodeTable table;
-    table.single.fill(char16_t(ReplacementCharacter));
-    table.pairs.assign(size_t(1) << 16, 0);
-    Converter converter("UTF-16LE", "CP949");
-    if (!converter.isValid())
-        return table;
+    DecodeTable()
+    {
+        m_single.fill(char16_t(ReplacementCharacter));
+        m_pairs.assign(size_t(1) << 16, 0);
+        Converter converter("UTF-16LE", "CP949");
+        if (!converter.isValid())
+            return;
+        for (int lead = 0; lead < 256; ++lead) {
+            const char first = char(lead);
+            char16_t unit = 0;
+            const int error = decodeOne(converter, &first, 1, unit);
+            if (error == 0)
+                m_single[size_t(lead)] = unit;
+            else if (error == EINVAL)
+                m_single[size_t(lead)] = Lead;   // not a character alone: a lead byte
+        }
+    }
 
-    const auto decodeOne = [&converter](const char *bytes, size_t size, char16_t &unit) {
+    char16_t single(uchar byte) const { return m_single[byte]; }
+
+    // The character of a lead and a trail byte; 0 when they make none. Any thread.
+    char16_t pair(uchar lead, uchar trail)
+    {
+        if (!m_rowReady[lead].load(std::memory_order_acquire))
+            makeRow(lead);
+        return m_pairs[size_t(lead) << 8 | trail];
+    }
+
+private:
+    static int decodeOne(Converter &converter, const char *bytes, size_t size, char16_t &unit)
+    {
         char input[2] = {bytes[0], size > 1 ? bytes[1] : char(0)};
         char *in = input;
         size_t inLeft = size;
@@ -111,26 +134,30 @@ DecodeTable buildDecodeTable()
             return EILSEQ;   // not one character of the basic plane: no use to the table
         unit = qFromLittleEndian<char16_t>(wide.constData());
         return 0;
-    };
-    for (int lead = 0; lead < 256; ++lead) {
-        const char first = char(lead);
-        char16_t unit = 0;
-        const int error = decodeOne(&first, 1, unit);
-        if (error == 0) {
-            table.single[size_t(lead)] = unit;
-            continue;
-        }
-        if (error != EINVAL)
-            continue;   // not a character and no lead byte either
-        table.single[size_t(lead)] = DecodeTable::Lead;
-        for (int trail = 0; trail < 256; ++trail) {
-            const char pair[2] = {first, char(trail)};
-            if (decodeOne(pair, 2, unit) == 0 && unit != DecodeTable::Lead)
-                table.pairs[size_t(lead) << 8 | size_t(trail)] = unit;
-        }
     }
-    return table;
-}
+
+    void makeRow(uchar lead)
+    {
+        const std::lock_guard lock(m_making);
+        if (m_rowReady[lead].load(std::memory_order_relaxed))
+            return;
+        Converter converter("UTF-16LE", "CP949");
+        if (converter.isValid() && m_single[lead] == Lead) {
+            for (int trail = 0; trail < 256; ++trail) {
+                const char pair[2] = {char(lead), char(trail)};
+                char16_t unit = 0;
+                if (decodeOne(converter, pair, 2, unit) == 0 && unit != Lead)
+                    m_pairs[size_t(lead) << 8 | size_t(trail)] = unit;
+            }
+        }
+        m_rowReady[lead].store(true, std::memory_order_release);
+    }
+
+    std::array<char16_t, 256> m_single{};
+    std::vector<char16_t> m_pairs;             // lead << 8 | trail; 0: not a character
+    std::array<std::atomic<bool>, 256> m_rowReady{};
+    std::mutex m_making;
+};
 
 // One encoder per thread, made at first use: opening one costs more than most conversions (every
 // event log entry goes through here), and a converter is not thread-safe.
@@ -169,7 +196,7 @@ QString fromCp949(QByteArrayView bytes)
 {
     // Bytes are taken one at a time or as a lead and a trail byte. What cannot be read becomes
     // one U+FFFD and only one byte is dropped: after a bad lead byte the next may well be ASCII.
-    static const DecodeTable table = buildDecodeTable();
+    static DecodeTable table;
     QString text(bytes.size(), Qt::Uninitialized);
     char16_t *out = reinterpret_cast<char16_t *>(text.data());
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
@@ -179,13 +206,13 @@ QString fromCp949(QByteArrayView bytes)
             *out++ = char16_t(*p++);
             continue;
         }
-        const char16_t single = table.single[*p];
+        const char16_t single = table.single(*p);
         if (single != DecodeTable::Lead) {
             *out++ = single;
             ++p;
             continue;
         }
-        const char16_t pair = p + 1 < end ? table.pairs[size_t(*p) << 8 | p[1]] : char16_t(0);
+        const char16_t pair = p + 1 < end ? table.pair(p[0], p[1]) : char16_t(0);
         if (pair != 0) {
             *out++ = pair;
             p += 2;
