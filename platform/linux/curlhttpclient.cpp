@@ -46,26 +46,26 @@ const Libcurl &libcurl()
     static const Libcurl loaded = [] {
         static SharedLibrary library("libcurl.so.4");
         Libcurl api;
-        const bool found = library.resolve(api.easy_cleanup, "curl_easy_cleanup") &&
-                  library.resolve(api.easy_getinfo, "curl_easy_getinfo") &&
-                  library.resolve(api.easy_init, "curl_easy_init") &&
-                  library.resolve(api.easy_perform, "curl_easy_perform") &&
-                  library.resolve(api.easy_setopt, "curl_easy_setopt") &&
-                  library.resolve(api.easy_strerror, "curl_easy_strerror") &&
-                  library.resolve(api.global_init, "curl_global_init") &&
-                  library.resolve(api.multi_add_handle, "curl_multi_add_handle") &&
-                  library.resolve(api.multi_cleanup, "curl_multi_cleanup") &&
-                  library.resolve(api.multi_info_read, "curl_multi_info_read") &&
-                  library.resolve(api.multi_init, "curl_multi_init") &&
-                  library.resolve(api.multi_perform, "curl_multi_perform") &&
-                  library.resolve(api.multi_poll, "curl_multi_poll") &&
-                  library.resolve(api.multi_remove_handle, "curl_multi_remove_handle") &&
-                  library.resolve(api.multi_wakeup, "curl_multi_wakeup") &&
-                  library.resolve(api.share_cleanup, "curl_share_cleanup") &&
-                  library.resolve(api.share_init, "curl_share_init") &&
-                  library.resolve(api.share_setopt, "curl_share_setopt") &&
-                  library.resolve(api.slist_append, "curl_slist_append") &&
-                  library.resolve(api.slist_free_all, "curl_slist_free_all");
+        const bool found = library.resolve(api.easy_cleanup, "curl_easy_cleanup")
+                           && library.resolve(api.easy_getinfo, "curl_easy_getinfo")
+                           && library.resolve(api.easy_init, "curl_easy_init")
+                           && library.resolve(api.easy_perform, "curl_easy_perform")
+                           && library.resolve(api.easy_setopt, "curl_easy_setopt")
+                           && library.resolve(api.easy_strerror, "curl_easy_strerror")
+                           && library.resolve(api.global_init, "curl_global_init")
+                           && library.resolve(api.multi_add_handle, "curl_multi_add_handle")
+                           && library.resolve(api.multi_cleanup, "curl_multi_cleanup")
+                           && library.resolve(api.multi_info_read, "curl_multi_info_read")
+                           && library.resolve(api.multi_init, "curl_multi_init")
+                           && library.resolve(api.multi_perform, "curl_multi_perform")
+                           && library.resolve(api.multi_poll, "curl_multi_poll")
+                           && library.resolve(api.multi_remove_handle, "curl_multi_remove_handle")
+                           && library.resolve(api.multi_wakeup, "curl_multi_wakeup")
+                           && library.resolve(api.share_cleanup, "curl_share_cleanup")
+                           && library.resolve(api.share_init, "curl_share_init")
+                           && library.resolve(api.share_setopt, "curl_share_setopt")
+                           && library.resolve(api.slist_append, "curl_slist_append")
+                           && library.resolve(api.slist_free_all, "curl_slist_free_all");
         if (!found)
             api.error = u"The HTTP client could not be loaded: "_s + library.error();
         else if (api.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)

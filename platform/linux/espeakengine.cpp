@@ -1,4 +1,5 @@
 #include "espeakengine.h"
+#include "sharedlibrary.h"
 
 #include <QDebug>
 #include <QHash>
@@ -77,6 +78,37 @@ int synthCallback(short *wav, int sampleCount, espeak_EVENT *)
     return 0;
 }
 
+// libespeak-ng, opened by the engine's thread: the library, its voice data and what it brings
+// (libpcaudio with the sound server's client) then load beside the start-up, not before it.
+struct Libespeak
+{
+    decltype(&espeak_Initialize) Initialize = nullptr;
+    decltype(&espeak_SetSynthCallback) SetSynthCallback = nullptr;
+    decltype(&espeak_ListVoices) ListVoices = nullptr;
+    decltype(&espeak_SetParameter) SetParameter = nullptr;
+    decltype(&espeak_Synth) Synth = nullptr;
+    decltype(&espeak_SetVoiceByName) SetVoiceByName = nullptr;
+    bool loaded = false;
+};
+
+const Libespeak &libespeak()
+{
+    static const Libespeak loaded = [] {
+        static SharedLibrary library("libespeak-ng.so.1");
+        Libespeak api;
+        api.loaded = library.resolve(api.Initialize, "espeak_Initialize")
+                     && library.resolve(api.SetSynthCallback, "espeak_SetSynthCallback")
+                     && library.resolve(api.ListVoices, "espeak_ListVoices")
+                     && library.resolve(api.SetParameter, "espeak_SetParameter")
+                     && library.resolve(api.Synth, "espeak_Synth")
+                     && library.resolve(api.SetVoiceByName, "espeak_SetVoiceByName");
+        if (!api.loaded)
+            qWarning("espeak-ng could not be loaded (%s); voices stay silent", qPrintable(library.error()));
+        return api;
+    }();
+    return loaded;
+}
+
 // espeak's callback delivers about this much audio at a time: the first sound is ready this soon.
 constexpr int CallbackMilliseconds = 20;
 
@@ -86,7 +118,8 @@ constexpr int CallbackMilliseconds = 20;
 // mode it is given, although it only hands us samples: a sound server that accepts but never
 // answers then holds the program for 30 s per try, and a working one gets a stray connection.
 // This definition takes the place of libpcaudio's in the whole program (the executable's symbols
-// come first), so espeak-ng starts with no device; it never uses one in synchronous mode.
+// come first, also for a library opened later: the link exports this one for that), so espeak-ng
+// starts with no device; it never uses one in synchronous mode.
 extern "C" struct audio_object *create_audio_device_object(const char *, const char *, const char *)
 {
     return nullptr;
@@ -107,6 +140,13 @@ std::shared_ptr<EspeakEngine> EspeakEngine::shared()
 }
 
 EspeakEngine::EspeakEngine()
+    : m_rate(m_ratePromise.get_future().share())
+{
+    m_thread = std::thread(&EspeakEngine::run, this);
+}
+
+// On the engine's thread, before any work: nobody who only queues speech waits for it.
+void EspeakEngine::start()
 {
     // Initialised once per process and never terminated: espeak-ng 1.51 hangs in espeak_Terminate
     // after a second espeak_Initialize, and the operating system frees it at exit anyway.
@@ -114,17 +154,24 @@ EspeakEngine::EspeakEngine()
     // engine's thread and plays nothing itself (the asynchronous retrieval mode would call back
     // from a thread of espeak's own, where a cancel could not reach it).
     static const int sampleRate = [] {
-        const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, CallbackMilliseconds, nullptr,
-                                           espeakINITIALIZE_DONT_EXIT);
+        if (!libespeak().loaded)
+            return 0;
+        const int rate = libespeak().Initialize(AUDIO_OUTPUT_SYNCHRONOUS, CallbackMilliseconds, nullptr,
+                                                espeakINITIALIZE_DONT_EXIT);
         if (rate <= 0) {
             qWarning("espeak-ng could not start; voices stay silent");
             return 0;
         }
-        espeak_SetSynthCallback(&synthCallback);
+        libespeak().SetSynthCallback(&synthCallback);
         return rate;
     }();
     m_sampleRate = sampleRate;
-    m_thread = std::thread(&EspeakEngine::run, this);
+    m_ratePromise.set_value(sampleRate);
+}
+
+int EspeakEngine::sampleRate() const
+{
+    return m_rate.get();
 }
 
 EspeakEngine::~EspeakEngine()
@@ -171,7 +218,7 @@ void EspeakEngine::wake()
 
 QList<VoiceInfo> EspeakEngine::voices()
 {
-    if (m_sampleRate <= 0)
+    if (sampleRate() <= 0)
         return {};
     std::promise<QList<VoiceInfo>> promise;
     std::future<QList<VoiceInfo>> result = promise.get_future();
@@ -180,7 +227,7 @@ QList<VoiceInfo> EspeakEngine::voices()
         m_tasks.push_back([&promise] {
             QList<VoiceInfo> voices;
             QHash<QString, int> languageCount;
-            const espeak_VOICE **list = espeak_ListVoices(nullptr);
+            const espeak_VOICE **list = libespeak().ListVoices(nullptr);
             for (const espeak_VOICE **v = list; v && *v; ++v)
                 if ((*v)->languages && (*v)->languages[0])
                     ++languageCount[QString::fromUtf8((*v)->languages + 1)];
@@ -223,6 +270,7 @@ qsizetype EspeakEngine::pickJob() const
 
 void EspeakEngine::run()
 {
+    start();
     std::unique_lock lock(m_mutex);
     while (true) {
         m_wake.wait(lock, [&] { return m_stopping || !m_tasks.empty() || pickJob() >= 0; });
@@ -279,7 +327,7 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool ope
     if (m_sampleRate <= 0)
         return true;
     selectVoice(job.profile);
-    espeak_SetParameter(espeakRATE, job.profile.rate, 0);
+    libespeak().SetParameter(espeakRATE, job.profile.rate, 0);
 
     SynthesisContext context;
     context.sink = job.sink;
@@ -291,7 +339,7 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool ope
     unsigned flags = espeakSSML | espeakCHARS_UTF8;
     if (chunk.clauseEnd)
         flags |= espeakENDPAUSE;
-    espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
+    libespeak().Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
     context.finish();
     t_context = nullptr;
 
@@ -305,9 +353,9 @@ void EspeakEngine::selectVoice(const VoiceProfile &profile)
 {
     if (profile.voice == m_selectedVoice)
         return;
-    if (espeak_SetVoiceByName(profile.voice.toUtf8().constData()) != EE_OK) {
+    if (libespeak().SetVoiceByName(profile.voice.toUtf8().constData()) != EE_OK) {
         qWarning("No espeak-ng voice %s; speaking with ko", qPrintable(profile.voice));
-        espeak_SetVoiceByName("ko");
+        libespeak().SetVoiceByName("ko");
     }
     m_selectedVoice = profile.voice;
 }

@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -42,8 +43,9 @@ public:
     EspeakEngine(const EspeakEngine &) = delete;
     EspeakEngine &operator=(const EspeakEngine &) = delete;
 
-    // Samples per second of all audio delivered; 0 when espeak-ng could not start (no data).
-    int sampleRate() const { return m_sampleRate; }
+    // Samples per second of all audio delivered; 0 when espeak-ng could not start (no data). Waits
+    // for the engine's thread to have started espeak-ng.
+    int sampleRate() const;
 
     // Queues utterance `id` for sink; utterances of one sink are synthesised in the order given.
     void submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks);
@@ -70,13 +72,16 @@ private:
         qsizetype next = 0;
     };
 
+    void start();
     void run();
     qsizetype pickJob() const;                 // index into m_jobs, -1 when none can run
     // opensSpeech: the utterance's first chunk with words; its silent start is trimmed.
     bool synthesise(const Job &job, const SpeechChunk &chunk, bool opensSpeech);
     void selectVoice(const VoiceProfile &profile);
 
-    int m_sampleRate = 0;
+    int m_sampleRate = 0;                      // the engine's thread's copy
+    std::promise<int> m_ratePromise;
+    std::shared_future<int> m_rate;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_idle;            // m_current changed

@@ -27,7 +27,6 @@ EspeakVoice::EspeakVoice(const QString &name, Trace &trace, std::shared_ptr<Espe
     , m_trace(trace)
     , m_engine(std::move(engine))
     , m_output(std::move(output))
-    , m_sampleRate(m_engine->sampleRate() > 0 ? m_engine->sampleRate() : 22050)
 {
     m_player = std::thread(&EspeakVoice::play, this);
 }
@@ -42,6 +41,12 @@ EspeakVoice::~EspeakVoice()
     m_engine->detach(this);
     m_wake.notify_all();
     m_player.join();
+}
+
+int EspeakVoice::sampleRate() const
+{
+    const int rate = m_engine->sampleRate();
+    return rate > 0 ? rate : 22050;
 }
 
 void EspeakVoice::speak(const QString &text)
@@ -108,7 +113,7 @@ EspeakVoice::Utterance *EspeakVoice::find(quint64 id)
 void EspeakVoice::queued(qsizetype frames)
 {
     m_queuedFrames += frames;
-    m_wantsMore = m_queuedFrames < qsizetype(LookAheadSeconds) * m_sampleRate;
+    m_wantsMore = m_queuedFrames < qsizetype(LookAheadSeconds) * sampleRate();
 }
 
 bool EspeakVoice::deliver(quint64 id, const qint16 *frames, qsizetype frameCount)
@@ -168,9 +173,11 @@ void EspeakVoice::noteOutput(const AudioStream &stream)
 
 void EspeakVoice::play()
 {
-    const std::unique_ptr<AudioStream> stream = m_output->openStream(m_name, AudioFormat{m_sampleRate, 1});
+    // The first wait for the engine's start, on this thread rather than the caller's.
+    const int rate = sampleRate();
+    const std::unique_ptr<AudioStream> stream = m_output->openStream(m_name, AudioFormat{rate, 1});
     noteOutput(*stream);
-    const qsizetype pieceFrames = qsizetype(m_sampleRate) * PieceMilliseconds / 1000;
+    const qsizetype pieceFrames = qsizetype(rate) * PieceMilliseconds / 1000;
     std::vector<qint16> buffer(static_cast<size_t>(pieceFrames));
     bool playing = false;                 // "start" of the current utterance told, "end" not yet
 

@@ -52,6 +52,7 @@ private:
     Utterance *find(quint64 id);      // with m_mutex held
     void queued(qsizetype frames);    // with m_mutex held; frames may be negative
     void play();
+    int sampleRate() const;   // the engine's, or the usual rate when it has none
     void traceAudio(const char16_t *state);
     void noteOutput(const AudioStream &stream);
     VoiceProfile storedProfile();
@@ -60,7 +61,6 @@ private:
     Trace &m_trace;
     const std::shared_ptr<EspeakEngine> m_engine;
     const std::unique_ptr<AudioOutput> m_output;
-    const int m_sampleRate;
     std::optional<VoiceProfile> m_profileOverride;   // GUI thread only
     std::optional<VoiceProfile> m_storedProfile;     // GUI thread only: read once, again after a save
     quint64 m_storedGeneration = 0;

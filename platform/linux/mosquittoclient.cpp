@@ -60,25 +60,25 @@ const Libmosquitto &libmosquitto()
     static const Libmosquitto loaded = [] {
         static SharedLibrary library("libmosquitto.so.1");
         Libmosquitto api;
-        const bool found = library.resolve(api.connack_string, "mosquitto_connack_string") &&
-                  library.resolve(api.connect_async, "mosquitto_connect_async") &&
-                  library.resolve(api.connect_callback_set, "mosquitto_connect_callback_set") &&
-                  library.resolve(api.destroy, "mosquitto_destroy") &&
-                  library.resolve(api.disconnect, "mosquitto_disconnect") &&
-                  library.resolve(api.disconnect_callback_set, "mosquitto_disconnect_callback_set") &&
-                  library.resolve(api.int_option, "mosquitto_int_option") &&
-                  library.resolve(api.lib_init, "mosquitto_lib_init") &&
-                  library.resolve(api.loop, "mosquitto_loop") &&
-                  library.resolve(api.message_callback_set, "mosquitto_message_callback_set") &&
-                  library.resolve(api.new_, "mosquitto_new") &&
-                  library.resolve(api.publish, "mosquitto_publish") &&
-                  library.resolve(api.publish_callback_set, "mosquitto_publish_callback_set") &&
-                  library.resolve(api.reconnect_async, "mosquitto_reconnect_async") &&
-                  library.resolve(api.strerror, "mosquitto_strerror") &&
-                  library.resolve(api.subscribe_multiple, "mosquitto_subscribe_multiple") &&
-                  library.resolve(api.tls_set, "mosquitto_tls_set") &&
-                  library.resolve(api.username_pw_set, "mosquitto_username_pw_set") &&
-                  library.resolve(api.will_set, "mosquitto_will_set");
+        const bool found = library.resolve(api.connack_string, "mosquitto_connack_string")
+                           && library.resolve(api.connect_async, "mosquitto_connect_async")
+                           && library.resolve(api.connect_callback_set, "mosquitto_connect_callback_set")
+                           && library.resolve(api.destroy, "mosquitto_destroy")
+                           && library.resolve(api.disconnect, "mosquitto_disconnect")
+                           && library.resolve(api.disconnect_callback_set, "mosquitto_disconnect_callback_set")
+                           && library.resolve(api.int_option, "mosquitto_int_option")
+                           && library.resolve(api.lib_init, "mosquitto_lib_init")
+                           && library.resolve(api.loop, "mosquitto_loop")
+                           && library.resolve(api.message_callback_set, "mosquitto_message_callback_set")
+                           && library.resolve(api.new_, "mosquitto_new")
+                           && library.resolve(api.publish, "mosquitto_publish")
+                           && library.resolve(api.publish_callback_set, "mosquitto_publish_callback_set")
+                           && library.resolve(api.reconnect_async, "mosquitto_reconnect_async")
+                           && library.resolve(api.strerror, "mosquitto_strerror")
+                           && library.resolve(api.subscribe_multiple, "mosquitto_subscribe_multiple")
+                           && library.resolve(api.tls_set, "mosquitto_tls_set")
+                           && library.resolve(api.username_pw_set, "mosquitto_username_pw_set")
+                           && library.resolve(api.will_set, "mosquitto_will_set");
         if (!found)
             api.error = u"The MQTT client could not be loaded: "_s + library.error();
         else

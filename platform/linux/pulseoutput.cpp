@@ -1,6 +1,7 @@
 #include "pulseoutput.h"
 
 #include "nulloutput.h"
+#include "sharedlibrary.h"
 
 #include <QDebug>
 
@@ -13,7 +14,53 @@
 #include <mutex>
 #include <thread>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// The sound server's client library, opened by the first stream, on that stream's thread: it and
+// what it brings (some fifteen libraries) then load beside the start-up, not before it.
+struct Libpulse
+{
+    decltype(&pa_simple_drain) simple_drain = nullptr;
+    decltype(&pa_simple_flush) simple_flush = nullptr;
+    decltype(&pa_simple_free) simple_free = nullptr;
+    decltype(&pa_simple_new) simple_new = nullptr;
+    decltype(&pa_simple_write) simple_write = nullptr;
+    decltype(&pa_strerror) strerror = nullptr;
+    QString error;   // empty when all were found
+};
+
+const Libpulse &libpulse()
+{
+    static const Libpulse loaded = [] {
+        static SharedLibrary library("libpulse-simple.so.0");
+        Libpulse api;
+        const bool found = library.resolve(api.simple_drain, "pa_simple_drain")
+                           && library.resolve(api.simple_flush, "pa_simple_flush")
+                           && library.resolve(api.simple_free, "pa_simple_free")
+                           && library.resolve(api.simple_new, "pa_simple_new")
+                           && library.resolve(api.simple_write, "pa_simple_write")
+                           && library.resolve(api.strerror, "pa_strerror");
+        if (!found)
+            api.error = u"the sound server's client library could not be loaded: "_s + library.error();
+        return api;
+    }();
+    return loaded;
+}
+
+// As the library counts it: whole frames of that format.
+uint32_t usecToBytes(pa_usec_t usec, const pa_sample_spec *format)
+{
+    return uint32_t(usec * format->rate / 1000000) * format->channels * 2;   // 16-bit samples
+}
+
+// What went wrong with a connection, also when there was no library to ask.
+QByteArray describe(int error)
+{
+    const Libpulse &pa = libpulse();
+    return pa.error.isEmpty() ? QByteArray(pa.strerror(error)) : pa.error.toLocal8Bit();
+}
 
 // Small, so "speaking" ends when the sound ends and a purge is heard at once.
 constexpr pa_usec_t TargetLength = 60 * 1000;
@@ -36,14 +83,16 @@ public:
         auto attempt = std::make_shared<ConnectAttempt>();
         std::thread([attempt, application, name, format, attributes] {
             int error = 0;
-            pa_simple *stream = pa_simple_new(nullptr, application.constData(), PA_STREAM_PLAYBACK, nullptr,
-                                              name.constData(), &format, nullptr, &attributes, &error);
+            pa_simple *stream = libpulse().error.isEmpty()
+                ? libpulse().simple_new(nullptr, application.constData(), PA_STREAM_PLAYBACK, nullptr, name.constData(),
+                                        &format, nullptr, &attributes, &error)
+                : nullptr;
             std::lock_guard lock(attempt->m_mutex);
             attempt->m_done = true;
             attempt->m_error = error;
             if (attempt->m_abandoned) {
                 if (stream)
-                    pa_simple_free(stream);
+                    libpulse().simple_free(stream);
             } else {
                 attempt->m_stream = stream;
             }
@@ -72,7 +121,7 @@ public:
         std::lock_guard lock(m_mutex);
         m_abandoned = true;
         if (m_stream)
-            pa_simple_free(std::exchange(m_stream, nullptr));
+            libpulse().simple_free(std::exchange(m_stream, nullptr));
     }
 
 private:
@@ -101,7 +150,7 @@ public:
         if (m_attempt)
             m_attempt->abandon();
         if (m_stream)
-            pa_simple_free(m_stream);
+            libpulse().simple_free(m_stream);
     }
 
     bool withoutSound() const override { return !m_stream; }
@@ -112,9 +161,9 @@ public:
         if (m_stream) {
             int error = 0;
             const size_t bytes = size_t(frameCount) * size_t(m_format.channels) * sizeof(qint16);
-            if (pa_simple_write(m_stream, frames, bytes, &error) == 0)
+            if (libpulse().simple_write(m_stream, frames, bytes, &error) == 0)
                 return true;
-            qWarning("Audio stream %s failed: %s", m_name.constData(), pa_strerror(error));
+            qWarning("Audio stream %s failed: %s", m_name.constData(), describe(error).constData());
             disconnectFromServer();
         }
         m_fallback.write(frames, frameCount);
@@ -124,7 +173,7 @@ public:
     void flush() override
     {
         int error = 0;
-        if (m_stream && pa_simple_flush(m_stream, &error) != 0)
+        if (m_stream && libpulse().simple_flush(m_stream, &error) != 0)
             disconnectFromServer();
         m_fallback.flush();
         endTrack();
@@ -133,7 +182,7 @@ public:
     void drain() override
     {
         int error = 0;
-        if (m_stream && m_inTrack && pa_simple_drain(m_stream, &error) != 0)
+        if (m_stream && m_inTrack && libpulse().simple_drain(m_stream, &error) != 0)
             disconnectFromServer();
         m_fallback.drain();
         endTrack();
@@ -151,9 +200,9 @@ private:
         sampleFormat.channels = uint8_t(m_format.channels);
         pa_buffer_attr attributes{};
         attributes.maxlength = uint32_t(-1);
-        attributes.tlength = uint32_t(pa_usec_to_bytes(TargetLength, &sampleFormat));
-        attributes.prebuf = uint32_t(pa_usec_to_bytes(StartThreshold, &sampleFormat));
-        attributes.minreq = uint32_t(pa_usec_to_bytes(RequestStep, &sampleFormat));
+        attributes.tlength = uint32_t(usecToBytes(TargetLength, &sampleFormat));
+        attributes.prebuf = uint32_t(usecToBytes(StartThreshold, &sampleFormat));
+        attributes.minreq = uint32_t(usecToBytes(RequestStep, &sampleFormat));
         attributes.fragsize = uint32_t(-1);
         m_attempt = ConnectAttempt::start(m_applicationName, m_name, sampleFormat, attributes);
         if (m_attempt->wait(patience))
@@ -172,7 +221,7 @@ private:
         m_stream = m_attempt->take(error);
         m_attempt.reset();
         if (!m_stream && !m_warned) {
-            qInfo("No sound server for %s (%s): playing without sound", m_name.constData(), pa_strerror(error));
+            qInfo("No sound server for %s (%s): playing without sound", m_name.constData(), describe(error).constData());
             m_warned = true;
         }
     }
@@ -180,7 +229,7 @@ private:
     void disconnectFromServer()
     {
         if (m_stream)
-            pa_simple_free(m_stream);
+            libpulse().simple_free(m_stream);
         m_stream = nullptr;
     }
 

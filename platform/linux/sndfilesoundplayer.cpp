@@ -1,6 +1,7 @@
 #include "sndfilesoundplayer.h"
 
 #include "audiooutput.h"
+#include "sharedlibrary.h"
 #include "trace.h"
 
 #include <QFile>
@@ -15,9 +16,33 @@ namespace {
 
 constexpr int PieceMs = 20;
 
+// libsndfile and the codecs it brings, opened on the player's thread when a sound first plays:
+// most runs play none for hours, or never.
+struct Libsndfile
+{
+    decltype(&sf_open) open = nullptr;
+    decltype(&sf_readf_short) readf_short = nullptr;
+    decltype(&sf_close) close = nullptr;
+    bool loaded = false;
+};
+
+const Libsndfile &libsndfile()
+{
+    static const Libsndfile loaded = [] {
+        static SharedLibrary library("libsndfile.so.1");
+        Libsndfile api;
+        api.loaded = library.resolve(api.open, "sf_open") && library.resolve(api.readf_short, "sf_readf_short")
+                     && library.resolve(api.close, "sf_close");
+        if (!api.loaded)
+            qWarning("No sounds can be played: %s", qPrintable(library.error()));
+        return api;
+    }();
+    return loaded;
+}
+
 struct SndfileCloser
 {
-    void operator()(SNDFILE *file) const { sf_close(file); }
+    void operator()(SNDFILE *file) const { libsndfile().close(file); }
 };
 
 } // namespace
@@ -92,8 +117,10 @@ void SndfileSoundPlayer::run()
 
 void SndfileSoundPlayer::playFile(const QString &path, quint64 generation)
 {
+    if (!libsndfile().loaded)
+        return;
     SF_INFO info{};
-    const std::unique_ptr<SNDFILE, SndfileCloser> file(sf_open(QFile::encodeName(path).constData(), SFM_READ, &info));
+    const std::unique_ptr<SNDFILE, SndfileCloser> file(libsndfile().open(QFile::encodeName(path).constData(), SFM_READ, &info));
     if (!file || info.samplerate <= 0 || info.channels <= 0 || info.channels > 8)
         return;
 
@@ -113,7 +140,7 @@ void SndfileSoundPlayer::playFile(const QString &path, quint64 generation)
                 m_stream->flush();
             return;
         }
-        const sf_count_t frames = sf_readf_short(file.get(), piece.data(), pieceFrames);
+        const sf_count_t frames = libsndfile().readf_short(file.get(), piece.data(), pieceFrames);
         if (frames <= 0)
             break;
         m_stream->write(piece.data(), qsizetype(frames));

@@ -7,4 +7,6 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../mp3player.h
     ${CMAKE_CURRENT_LIST_DIR}/mpg123player.h ${CMAKE_CURRENT_LIST_DIR}/mpg123player.cpp
 )
-target_link_libraries(vokari_platform PRIVATE PkgConfig::SNDFILE PkgConfig::MPG123 PkgConfig::TAGLIB)
+target_link_libraries(vokari_platform PRIVATE PkgConfig::MPG123 PkgConfig::TAGLIB)
+# libsndfile is opened when a sound first plays (sharedlibrary.h): headers only.
+target_include_directories(vokari_platform PRIVATE $<TARGET_PROPERTY:PkgConfig::SNDFILE,INTERFACE_INCLUDE_DIRECTORIES>)

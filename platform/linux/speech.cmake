@@ -20,4 +20,10 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.h ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/voiceprofile.cpp
 )
-target_link_libraries(vokari_platform PRIVATE PkgConfig::ESPEAKNG PkgConfig::PULSE)
+# libespeak-ng and the sound server's client library are opened by the engine's thread and the first
+# stream (sharedlibrary.h): headers only. The program must still offer its own
+# create_audio_device_object to the engine it opens (see espeakengine.cpp).
+target_include_directories(vokari_platform PRIVATE
+    $<TARGET_PROPERTY:PkgConfig::ESPEAKNG,INTERFACE_INCLUDE_DIRECTORIES>
+    $<TARGET_PROPERTY:PkgConfig::PULSE,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_options(vokari_platform INTERFACE "LINKER:--export-dynamic-symbol=create_audio_device_object")
