@@ -30,6 +30,14 @@ struct SynthesisContext
     bool trimming = false;
     qsizetype leadFrames = 0;
     std::vector<qint16> held;
+    qsizetype synthesisedFrames = 0;    // audio of this espeak_Synth call so far, trimmed or not
+
+    bool mark(const char *name)
+    {
+        if (!sink->deliverMark(id, QString::fromUtf8(name)))
+            cancelled = true;
+        return !cancelled;
+    }
 
     bool deliver(const qint16 *frames, qsizetype count)
     {
@@ -67,12 +75,27 @@ struct SynthesisContext
 };
 thread_local SynthesisContext *t_context = nullptr;
 
-int synthCallback(short *wav, int sampleCount, espeak_EVENT *)
+int synthCallback(short *wav, int sampleCount, espeak_EVENT *events)
 {
     SynthesisContext *context = t_context;
     if (!context || context->cancelled)
         return 1;
-    if (wav && sampleCount > 0 && !context->take(wav, sampleCount))
+    const qsizetype count = wav ? std::max(sampleCount, 0) : 0;
+    // A mark comes with the buffer its position falls in; the audio before it goes first. Its
+    // position counts from the start of the call, trimmed audio included.
+    qsizetype done = 0;
+    for (espeak_EVENT *event = events; event && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
+        if (event->type != espeakEVENT_MARK || !event->id.name)
+            continue;
+        const qsizetype at = std::clamp(qsizetype(event->sample) - context->synthesisedFrames, done, count);
+        if (at > done && !context->take(wav + done, at - done))
+            return 1;
+        done = at;
+        if (!context->mark(event->id.name))
+            return 1;
+    }
+    context->synthesisedFrames += count;
+    if (count > done && !context->take(wav + done, count - done))
         return 1;                                   // espeak_Cancel cannot stop a synchronous synthesis
     return 0;
 }
@@ -272,6 +295,12 @@ void EspeakEngine::run()
 
 bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool opensSpeech)
 {
+    if (chunk.ssml.isEmpty() && !chunk.marks.isEmpty()) {
+        for (const QString &name : chunk.marks)
+            if (!job.sink->deliverMark(job.id, name))
+                return false;
+        return true;
+    }
     if (chunk.ssml.isEmpty()) {
         const qsizetype frames = qsizetype(chunk.silenceMs) * std::max(m_sampleRate, 1) / 1000;
         return frames <= 0 || job.sink->deliverSilence(job.id, frames);
@@ -279,7 +308,7 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool ope
     if (m_sampleRate <= 0)
         return true;
     selectVoice(job.profile);
-    espeak_SetParameter(espeakRATE, job.profile.rate, 0);
+    applySettings(job.profile);
 
     SynthesisContext context;
     context.sink = job.sink;
@@ -310,4 +339,22 @@ void EspeakEngine::selectVoice(const VoiceProfile &profile)
         espeak_SetVoiceByName("ko");
     }
     m_selectedVoice = profile.voice;
+}
+
+void EspeakEngine::applySettings(const VoiceProfile &profile)
+{
+    espeak_SetParameter(espeakRATE, profile.rate, 0);
+    espeak_SetParameter(espeakPITCH, profile.pitch, 0);
+    espeak_SetParameter(espeakVOLUME, profile.volume, 0);
+    espeak_SetParameter(espeakCAPITALS, profile.capitals, 0);
+    if (profile.punctuation == VoiceProfile::Punctuation::Some && profile.punctuationList != m_punctuationList) {
+        const std::u32string list = profile.punctuationList.toStdU32String();
+        static_assert(sizeof(wchar_t) == sizeof(char32_t));
+        espeak_SetPunctuationList(reinterpret_cast<const wchar_t *>(list.c_str()));
+        m_punctuationList = profile.punctuationList;
+    }
+    const espeak_PUNCT_TYPE punctuation = profile.punctuation == VoiceProfile::Punctuation::All ? espeakPUNCT_ALL
+        : profile.punctuation == VoiceProfile::Punctuation::Some                              ? espeakPUNCT_SOME
+                                                                                               : espeakPUNCT_NONE;
+    espeak_SetParameter(espeakPUNCTUATION, punctuation, 0);
 }

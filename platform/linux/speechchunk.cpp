@@ -32,6 +32,16 @@ int breakMs(QStringView tag)
     return int(std::min(ms, 24.0 * 3600 * 1000));
 }
 
+// The name of <mark name="…"/>, or a null string when tag is no mark.
+QString markName(QStringView tag)
+{
+    static const QRegularExpression re(uR"re(^<mark\s[^>]*name\s*=\s*(?:"([^"]*)"|'([^']*)'))re"_s);
+    const auto match = re.match(tag.toString());
+    if (!match.hasMatch())
+        return {};
+    return match.hasCaptured(1) ? match.captured(1) : match.captured(2);
+}
+
 class Splitter
 {
 public:
@@ -65,8 +75,12 @@ public:
             }
         }
         cut(false);
-        if (!m_chunks.isEmpty())
-            m_chunks.last().clauseEnd = false;     // no pause after the last word
+        for (auto it = m_chunks.rbegin(); it != m_chunks.rend(); ++it) {
+            if (!it->ssml.isEmpty()) {
+                it->clauseEnd = false;             // no pause after the last word
+                break;
+            }
+        }
         return m_chunks;
     }
 
@@ -78,16 +92,18 @@ private:
                 m_open.removeLast();
             m_current += tag;
         } else if (tag.endsWith(u"/>")) {
+            if (const QString name = markName(tag); !name.isNull())
+                m_marks.append(name);
             const int ms = breakMs(tag);
             if (ms < 0) {
                 m_current += tag;
                 return;
             }
             cut(false);
-            if (!m_chunks.isEmpty() && m_chunks.last().ssml.isEmpty())
+            if (!m_chunks.isEmpty() && m_chunks.last().ssml.isEmpty() && m_chunks.last().marks.isEmpty())
                 m_chunks.last().silenceMs += ms;
             else if (ms > 0)
-                m_chunks.append(SpeechChunk{{}, ms, false});
+                m_chunks.append(SpeechChunk{{}, ms, false, {}});
         } else {
             m_open.append(tag.toString());
             m_current += tag;
@@ -105,8 +121,11 @@ private:
                     ++nameEnd;
                 ssml += u"</"_s + open.sliced(1, nameEnd - 1) + u'>';
             }
-            m_chunks.append(SpeechChunk{ssml, 0, clauseEnd});
+            m_chunks.append(SpeechChunk{ssml, 0, clauseEnd, {}});
+        } else if (!m_marks.isEmpty()) {
+            m_chunks.append(SpeechChunk{{}, 0, false, m_marks});
         }
+        m_marks.clear();
         m_current = m_open.join(QString());
         m_hasText = false;
         m_textLength = 0;
@@ -114,6 +133,7 @@ private:
 
     QList<SpeechChunk> m_chunks;
     QStringList m_open;       // the open tags, outermost first
+    QStringList m_marks;      // marks in m_current
     QString m_current;
     bool m_hasText = false;
     qsizetype m_textLength = 0;
