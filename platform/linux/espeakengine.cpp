@@ -30,14 +30,6 @@ struct SynthesisContext
     bool trimming = false;
     qsizetype leadFrames = 0;
     std::vector<qint16> held;
-    qsizetype synthesisedFrames = 0;    // audio of this espeak_Synth call so far, trimmed or not
-
-    bool mark(const char *name)
-    {
-        if (!sink->deliverMark(id, QString::fromUtf8(name)))
-            cancelled = true;
-        return !cancelled;
-    }
 
     bool deliver(const qint16 *frames, qsizetype count)
     {
@@ -75,27 +67,12 @@ struct SynthesisContext
 };
 thread_local SynthesisContext *t_context = nullptr;
 
-int synthCallback(short *wav, int sampleCount, espeak_EVENT *events)
+int synthCallback(short *wav, int sampleCount, espeak_EVENT *)
 {
     SynthesisContext *context = t_context;
     if (!context || context->cancelled)
         return 1;
-    const qsizetype count = wav ? std::max(sampleCount, 0) : 0;
-    // A mark comes with the buffer its position falls in; the audio before it goes first. Its
-    // position counts from the start of the call, trimmed audio included.
-    qsizetype done = 0;
-    for (espeak_EVENT *event = events; event && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
-        if (event->type != espeakEVENT_MARK || !event->id.name)
-            continue;
-        const qsizetype at = std::clamp(qsizetype(event->sample) - context->synthesisedFrames, done, count);
-        if (at > done && !context->take(wav + done, at - done))
-            return 1;
-        done = at;
-        if (!context->mark(event->id.name))
-            return 1;
-    }
-    context->synthesisedFrames += count;
-    if (count > done && !context->take(wav + done, count - done))
+    if (wav && sampleCount > 0 && !context->take(wav, sampleCount))
         return 1;                                   // espeak_Cancel cannot stop a synchronous synthesis
     return 0;
 }

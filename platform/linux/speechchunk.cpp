@@ -65,6 +65,8 @@ public:
             } else {
                 const QChar c = ssml[i++];
                 m_current += c;
+                if (!c.isSpace())
+                    m_lastChar = c;
                 m_hasText = m_hasText || !c.isSpace();
                 ++m_textLength;
                 const bool spaceFollows = i >= ssml.size() || ssml[i].isSpace();
@@ -92,8 +94,14 @@ private:
                 m_open.removeLast();
             m_current += tag;
         } else if (tag.endsWith(u"/>")) {
-            if (const QString name = markName(tag); !name.isNull())
-                m_marks.append(name);
+            if (const QString name = markName(tag); !name.isNull()) {
+                cut(endsClause(m_lastChar));
+                if (!m_chunks.isEmpty() && !m_chunks.last().marks.isEmpty())
+                    m_chunks.last().marks.append(name);
+                else
+                    m_chunks.append(SpeechChunk{{}, 0, false, {name}});
+                return;
+            }
             const int ms = breakMs(tag);
             if (ms < 0) {
                 m_current += tag;
@@ -122,10 +130,7 @@ private:
                 ssml += u"</"_s + open.sliced(1, nameEnd - 1) + u'>';
             }
             m_chunks.append(SpeechChunk{ssml, 0, clauseEnd, {}});
-        } else if (!m_marks.isEmpty()) {
-            m_chunks.append(SpeechChunk{{}, 0, false, m_marks});
         }
-        m_marks.clear();
         m_current = m_open.join(QString());
         m_hasText = false;
         m_textLength = 0;
@@ -133,7 +138,7 @@ private:
 
     QList<SpeechChunk> m_chunks;
     QStringList m_open;       // the open tags, outermost first
-    QStringList m_marks;      // marks in m_current
+    QChar m_lastChar;         // the last character of text that is no space
     QString m_current;
     bool m_hasText = false;
     qsizetype m_textLength = 0;

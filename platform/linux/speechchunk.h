@@ -5,13 +5,13 @@
 #include <QStringList>
 
 // A piece of an utterance that espeak-ng synthesises in one call, a stretch of silence, or SSML
-// <mark/>s with no words after them in their piece.
+// <mark/>s.
 struct SpeechChunk
 {
     QString ssml;             // empty for a silence or marks
     int silenceMs = 0;
     bool clauseEnd = false;   // ends at punctuation in mid-utterance: espeak adds its pause
-    QStringList marks;        // names of the marks reached here, when ssml is empty
+    QStringList marks;        // names of the marks reached here; ssml is then empty
 
     bool operator==(const SpeechChunk &) const = default;
 };
@@ -23,8 +23,9 @@ struct SpeechChunk
 // - after a clause (a comma, a full stop) once the piece has some length, and at a space in long
 //   runs, so one voice's long text holds the engine for a few milliseconds at a time and another
 //   voice gets its turn soon.
+// - at every <mark name="…"/>, which becomes a chunk of its own (marks in a row share one): the
+//   voice reports it where the audio reaches it. espeak-ng 1.51 loses most marks in Korean text,
+//   so it never sees them; a cut after a clause keeps the engine's pause there.
 // Each chunk reopens the elements open at its start and closes them at its end. Chunks without
-// text are left out, except for their <mark/>s: espeak-ng reports a mark in a piece with words
-// where its audio reaches it, but a piece of marks alone would cost its closing pause, so such
-// marks become a chunk of their own. Adjacent silences are added up.
+// text are left out; adjacent silences are added up.
 QList<SpeechChunk> splitSsml(const QString &ssml);

@@ -253,11 +253,13 @@ private slots:
             << u"<voice xml:lang=\"ko\">"_s + ten + u", "_s + ten + ten + u", 다</voice>"_s
             << QList<SpeechChunk>{{u"<voice xml:lang=\"ko\">"_s + ten + u", "_s + ten + ten + u",</voice>"_s, 0, true, {}},
                                   {u"<voice xml:lang=\"ko\"> 다</voice>"_s, 0, false, {}}};
-        QTest::newRow("a mark among words stays there for the engine to place")
-            << u"a<mark name=\"m1\"/> b"_s << QList<SpeechChunk>{{u"a<mark name=\"m1\"/> b"_s, 0, false, {}}};
-        QTest::newRow("marks with no words after them are a chunk of their own")
-            << ten + ten + ten + u", <mark name=\"m1\"/><mark name='end'/>"_s
-            << QList<SpeechChunk>{{ten + ten + ten + u","_s, 0, false, {}}, {{}, 0, false, {u"m1"_s, u"end"_s}}};
+        QTest::newRow("a mark among words is a chunk of its own")
+            << u"<s>a<mark name=\"m1\"/> b</s>"_s
+            << QList<SpeechChunk>{{u"<s>a</s>"_s, 0, false, {}}, {{}, 0, false, {u"m1"_s}}, {u"<s> b</s>"_s, 0, false, {}}};
+        QTest::newRow("a mark after a clause keeps its pause; marks in a row share a chunk")
+            << u"가. <mark name=\"m1\"/><mark name='m2'/>나<mark name=\"end\"/>"_s
+            << QList<SpeechChunk>{{u"가. "_s, 0, true, {}}, {{}, 0, false, {u"m1"_s, u"m2"_s}},
+                                  {u"나"_s, 0, false, {}}, {{}, 0, false, {u"end"_s}}};
         QTest::newRow("a mark before a silence is not added to it")
             << u"<break time=\"300ms\"/><mark name=\"m1\"/><break time=\"300ms\"/>b"_s
             << QList<SpeechChunk>{{{}, 300, false, {}}, {{}, 0, false, {u"m1"_s}}, {{}, 300, false, {}}, {u"b"_s, 0, false, {}}};
