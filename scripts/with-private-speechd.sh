@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command against a speech-dispatcher of its own, with the output modules sd_vokari (from
-# a build) and, where installed, Debian's sd_espeak-ng. Nothing reaches the user's own Speech
+# a build) as "vokari", the same as "vokari-server" set to leave its audio to the server, and,
+# where installed, Debian's sd_espeak-ng as "espeak-ng". Nothing reaches the user's own Speech
 # Dispatcher: the server has its own configuration, socket, pid file and logs in a private folder
 # (SPEECHD_PRIVATE, exported), clients find it through SPEECHD_ADDRESS, and one autospawned by a
 # client that missed it would find autospawn disabled. The server is stopped by its PID at the end.
@@ -33,6 +34,8 @@ trap cleanup EXIT
 mkdir -p "$D/conf/modules" "$D/modules" "$D/log" "$D/config/speech-dispatcher" "$D/run" "$D/wav"
 chmod 700 "$D/run"
 ln -s "$build/app/sd_vokari" "$D/modules/sd_vokari"
+ln -s "$build/app/sd_vokari" "$D/modules/sd_vokari-server"
+printf 'VokariAudioOutput "server"\n' > "$D/conf/modules/vokari-server.conf"
 stock=/usr/lib/speech-dispatcher-modules/sd_espeak-ng
 if [ -x "$stock" ]; then
   ln -s "$stock" "$D/modules/sd_espeak-ng"

@@ -26,5 +26,6 @@ int main(int argc, char **argv)
     Trace trace = Trace::fromEnvironment();
     ProtocolWriter writer(STDOUT_FILENO);
     SpeechdModule module(writer, trace);
-    return module.run(stdin);
+    const QStringList arguments = QCoreApplication::arguments();
+    return module.run(arguments.size() > 1 ? arguments[1] : QString(), stdin);
 }

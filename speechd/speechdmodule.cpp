@@ -9,6 +9,8 @@
 #include "trace.h"
 #include "wavoutput.h"
 
+#include <QFile>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -66,8 +68,9 @@ SpeechdModule::~SpeechdModule()
     m_voice.reset();                       // its thread calls back into this object
 }
 
-int SpeechdModule::run(std::FILE *input)
+int SpeechdModule::run(const QString &configuration, std::FILE *input)
 {
+    readConfiguration(configuration);
     QByteArray line;
     if (!readLine(input, &line) || line != "INIT") {
         std::fprintf(stderr, "sd_vokari: the server did not start with INIT\n");
@@ -161,8 +164,12 @@ bool SpeechdModule::applySetting(const QByteArray &name, const QByteArray &value
     const QString text = value == "NULL" ? QString() : QString::fromUtf8(value).trimmed();
     if (audio) {
         // The server offers its own audio output first; anything else means we play ourselves.
-        if (name == "audio_output_method")
+        if (name == "audio_output_method") {
             m_serverAudio = text == u"server";
+            // Declined, the server asks again with its own method (pulse, alsa, …) and we play.
+            if (m_serverAudio && !takeServerAudio())
+                return false;
+        }
         return true;
     }
     if (name == "rate")
@@ -241,6 +248,46 @@ VoiceProfile SpeechdModule::profile() const
     profile.punctuationList = m_punctuationList;
     profile.capitals = m_capitals;
     return profile;
+}
+
+bool SpeechdModule::takeServerAudio() const
+{
+    if (m_audioChoice == AudioChoice::Server)
+        return true;
+    if (m_audioChoice == AudioChoice::Direct)
+        return false;
+    // Speech Dispatcher 0.11 does not flush its sound server stream when a message is stopped:
+    // what the stream holds, a quarter of a second and more, plays on. Played here, a stop is
+    // silent within a few milliseconds, so the module plays itself whenever the sound server
+    // answers, and leaves the audio to the server only where it would have none (ALSA alone).
+    const std::unique_ptr<AudioOutput> output = createAudioOutput();
+    return output->openStream(u"probe"_s, AudioFormat{})->withoutSound();
+}
+
+void SpeechdModule::readConfiguration(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;                            // no configuration: the defaults
+    // Speech Dispatcher's format: "Name value" per line, the value maybe quoted, '#' comments.
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).section(u'#', 0, 0).trimmed();
+        const QString name = line.section(u' ', 0, 0, QString::SectionSkipEmpty);
+        QString value = line.section(u' ', 1, -1, QString::SectionSkipEmpty).trimmed();
+        if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+            value = value.mid(1, value.size() - 2);
+        if (name.compare(u"VokariAudioOutput", Qt::CaseInsensitive) != 0)
+            continue;
+        if (value == u"server")
+            m_audioChoice = AudioChoice::Server;
+        else if (value == u"direct")
+            m_audioChoice = AudioChoice::Direct;
+        else if (value == u"auto")
+            m_audioChoice = AudioChoice::Auto;
+        else
+            std::fprintf(stderr, "sd_vokari: VokariAudioOutput is auto, direct or server, not \"%s\"\n",
+                         qPrintable(value));
+    }
 }
 
 EspeakVoice &SpeechdModule::voice()

@@ -25,11 +25,17 @@ public:
     SpeechdModule(ProtocolWriter &writer, Trace &trace);
     ~SpeechdModule();
 
-    // Answers INIT and serves commands until QUIT or the end of input. Returns the exit status.
-    int run(std::FILE *input);
+    // Reads the module's configuration file (may be empty or missing), answers INIT and serves
+    // commands until QUIT or the end of input. Returns the exit status.
+    int run(const QString &configuration, std::FILE *input);
 
 private:
     enum class Kind { Text, Character, Key, SoundIcon };
+    // VokariAudioOutput in the configuration: who plays the audio.
+    enum class AudioChoice { Auto, Direct, Server };
+
+    void readConfiguration(const QString &path);
+    bool takeServerAudio() const;
 
     bool readData(std::FILE *input, QList<QByteArray> *lines);
     void speak(std::FILE *input, Kind kind);
@@ -49,6 +55,7 @@ private:
     Trace &m_trace;
     QList<VoiceInfo> m_voices;             // Korean first
     std::unique_ptr<EspeakVoice> m_voice;  // made once the audio output is known
+    AudioChoice m_audioChoice = AudioChoice::Auto;
     bool m_serverAudio = false;
     ServerAudioOutput *m_serverOutput = nullptr;   // owned by m_voice; null when playing directly
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real speech-dispatcher, started privately (scripts/with-private-speechd.sh), speaks through
 # sd_vokari: spd-say asks for Korean with numbers, and the module's trace and its copy of the
-# audio show Vokari's voice. The server plays what the module hands back (server audio output);
-# the module keeps a WAV copy.
+# audio show Vokari's voice. Twice: as "vokari", which plays on the sound server itself when one
+# answers, and as "vokari-server", which hands its audio back to the server to play.
 #   speechd-e2e.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 source_dir=$1
@@ -21,19 +21,15 @@ fail() {
 }
 
 text="3시 30분입니다"
-timeout 60 spd-say -o vokari -l ko -w "$text" || fail "spd-say failed"
-
-# The front end read the numbers: the engine got the hour and minutes in words, as pronounced.
-grep -F '"ev":"engine"' "$D/trace.json" | grep -qF '세시 삼십부님니다' \
-  || fail "the trace has no rewritten text"
-grep -qF 'speak_queue Sending' "$D/log/speech-dispatcher.log" \
-  || fail "the server did not play the module's audio"
-
-# The audio is the voice's: as long as vokari-speak's reading of the same text, with sound in it.
-wavs=("$D"/wav/speechd-*.wav)
-[ -f "${wavs[0]}" ] || fail "no audio from the module"
 "$build/app/vokari-speak" -v ko -w "$D/reference.wav" "$text"
-python3 - "${wavs[0]}" "$D/reference.wav" <<'PY' || fail "the audio is not the voice's"
+for module in vokari vokari-server; do
+  rm -f "$D"/wav/*.wav
+  timeout 60 spd-say -o "$module" -l ko -w "$text" || fail "spd-say -o $module failed"
+
+  # The audio is the voice's: as long as vokari-speak's reading of the same text, with sound in it.
+  wavs=("$D"/wav/speechd-*.wav)
+  [ -f "${wavs[0]}" ] || fail "no audio from $module"
+  python3 - "${wavs[0]}" "$D/reference.wav" <<'PY' || fail "the audio of $module is not the voice's"
 import sys, wave, array
 def read(path):
     with wave.open(path) as w:
@@ -44,4 +40,12 @@ peak = max(abs(s) for s in got)
 print(f"module: {len(got)/rate:.2f} s, peak {peak}; vokari-speak: {len(want)/rate:.2f} s")
 sys.exit(0 if peak > 1000 and abs(len(got) - len(want)) < 0.1 * len(want) else 1)
 PY
+done
+
+# The front end read the numbers: the engine got the hour and minutes in words, as pronounced.
+[ "$(grep -F '"ev":"engine"' "$D/trace.json" | grep -cF '세시 삼십부님니다')" = 2 ] \
+  || fail "the trace lacks the rewritten text"
+# vokari-server's audio went through the server's playback queue.
+grep -qF 'speak_queue Sending' "$D/log/speech-dispatcher.log" \
+  || fail "the server did not play vokari-server's audio"
 echo "PASS"

@@ -25,12 +25,19 @@ const QByteArray LongMessage =
 class Module
 {
 public:
-    Module(const QString &program, const QTemporaryDir &dir)
+    // configuration: the module's configuration file's text; audio: VOKARI_AUDIO, by default
+    // the sound server with a WAV copy of each message.
+    Module(const QString &program, const QTemporaryDir &dir, const QByteArray &configuration = {},
+           const QString &audio = {})
         : m_wavDir(dir.filePath(u"wav"_s)), m_tracePath(dir.filePath(u"trace.json"_s))
     {
         QDir().mkpath(m_wavDir);
+        QFile conf(dir.filePath(u"vokari.conf"_s));
+        if (!configuration.isEmpty() && conf.open(QIODevice::WriteOnly))
+            conf.write(configuration);
+        conf.close();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"VOKARI_AUDIO"_s, u"wav:"_s + m_wavDir);
+        env.insert(u"VOKARI_AUDIO"_s, audio.isEmpty() ? u"wav:"_s + m_wavDir : audio);
         env.insert(u"VOKARI_TRACE"_s, m_tracePath);
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -267,7 +274,7 @@ private slots:
     void serverAudio()
     {
         QTemporaryDir dir;
-        Module module(m_program, dir);
+        Module module(m_program, dir, "# comment\nVokariAudioOutput \"server\"   # the server plays\n");
         module.init();
         QCOMPARE(module.command("AUDIO\naudio_output_method=server\n.\n", 2),
                  (QList<QByteArray>{"207 OK RECEIVING AUDIO SETTINGS", "203 OK AUDIO INITIALIZED"}));
@@ -305,6 +312,23 @@ private slots:
         QCOMPARE(audioBeforeMark.size(), 2);
         QVERIFY(audioBeforeMark[0] > 22050 * 2 / 5 && audioBeforeMark[0] < audio.size() / 2);
         QCOMPARE(audioBeforeMark[1], audio.size());
+    }
+
+    // Where the module can play itself it declines the server's audio output, so that a stop is
+    // silent at once; the server then offers its own method, which the module takes.
+    void declinesServerAudioWhenItCanPlay()
+    {
+        QTemporaryDir dir;
+        Module module(m_program, dir, {}, u"null"_s);
+        module.init();
+        QCOMPARE(module.command("AUDIO\naudio_output_method=server\n.\n", 2),
+                 (QList<QByteArray>{"207 OK RECEIVING AUDIO SETTINGS", "303 ERROR INVALID PARAMETER OR VALUE"}));
+        QCOMPARE(module.command("AUDIO\naudio_output_method=pulse\naudio_pulse_device=default\n.\n", 2),
+                 (QList<QByteArray>{"207 OK RECEIVING AUDIO SETTINGS", "203 OK AUDIO INITIALIZED"}));
+        module.command("SPEAK\n네\n.\n");
+        QCOMPARE(module.reply(), QList<QByteArray>{"200 OK SPEAKING"});
+        QCOMPARE(module.eventsToEnd(), (QList<QByteArray>{"701 BEGIN", "702 END"}));
+        QCOMPARE(module.quit(), 0);
     }
 
     // Replies to what the server may get wrong, and the data rules: a doubled leading dot is one
