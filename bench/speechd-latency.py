@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""spd-say to the first audible sample, and STOP to silence, for sd_vokari and Debian's stock
-sd_espeak-ng by turns in one run, heard at the sound server's sink.
+"""spd-say to the first audible sample, and STOP to silence, for sd_vokari (playing itself, and
+leaving its audio to the server) and Debian's stock sd_espeak-ng by turns in one run, heard at the
+sound server's sink.
 
 Run it against a private speech-dispatcher on the test PulseAudio (see bench/README.md):
     scripts/with-test-services.sh scripts/with-private-speechd.sh build python3 bench/speechd-latency.py 15
@@ -125,7 +126,9 @@ def main():
     address = os.environ.get("SPEECHD_ADDRESS", "")
     if not address.startswith("unix_socket:"):
         sys.exit("run under scripts/with-private-speechd.sh (SPEECHD_ADDRESS unset)")
-    modules = ["vokari", "espeak-ng"]
+    # The modules the server has loaded, as with-private-speechd.sh set them up.
+    modules = [m for m in ["vokari", "vokari-server", "espeak-ng"]
+               if os.environ.get("SPEECHD_MODULES", "vokari vokari-server espeak-ng").split().count(m)]
     monitor = Monitor()
     time.sleep(0.5)
     # Each module once, unmeasured: the server opens its audio stream with the first message.
@@ -162,10 +165,10 @@ def main():
     monitor.stop()
     print(f"spd-say -w \"{TEXT}\" -> first audible sample at the sink")
     for module in modules:
-        print(f"  {module:10} {summary(first[module])}")
+        print(f"  {module:14} {summary(first[module])}")
     print("STOP ALL, 300 ms into a sentence -> last audible sample at the sink")
     for module in modules:
-        print(f"  {module:10} {summary(stop[module])}")
+        print(f"  {module:14} {summary(stop[module])}")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs a command against a speech-dispatcher of its own, with the output modules sd_vokari (from
 # a build) as "vokari", the same as "vokari-server" set to leave its audio to the server, and,
-# where installed, Debian's sd_espeak-ng as "espeak-ng". Nothing reaches the user's own Speech
+# where installed, Debian's sd_espeak-ng as "espeak-ng". SPEECHD_MODULES (a list of those names)
+# loads only some of them. Nothing reaches the user's own Speech
 # Dispatcher: the server has its own configuration, socket, pid file and logs in a private folder
 # (SPEECHD_PRIVATE, exported), clients find it through SPEECHD_ADDRESS, and one autospawned by a
 # client that missed it would find autospawn disabled. The server is stopped by its PID at the end.
@@ -33,11 +34,12 @@ trap cleanup EXIT
 
 mkdir -p "$D/conf/modules" "$D/modules" "$D/log" "$D/config/speech-dispatcher" "$D/run" "$D/wav"
 chmod 700 "$D/run"
-ln -s "$build/app/sd_vokari" "$D/modules/sd_vokari"
-ln -s "$build/app/sd_vokari" "$D/modules/sd_vokari-server"
+modules=" ${SPEECHD_MODULES:-vokari vokari-server espeak-ng} "
+[[ $modules == *" vokari "* ]] && ln -s "$build/app/sd_vokari" "$D/modules/sd_vokari"
+[[ $modules == *" vokari-server "* ]] && ln -s "$build/app/sd_vokari" "$D/modules/sd_vokari-server"
 printf 'VokariAudioOutput "server"\n' > "$D/conf/modules/vokari-server.conf"
 stock=/usr/lib/speech-dispatcher-modules/sd_espeak-ng
-if [ -x "$stock" ]; then
+if [ -x "$stock" ] && [[ $modules == *" espeak-ng "* ]]; then
   ln -s "$stock" "$D/modules/sd_espeak-ng"
   cp /etc/speech-dispatcher/modules/espeak-ng.conf "$D/conf/modules/" 2>/dev/null || true
 fi
@@ -45,8 +47,6 @@ printf 'DisableAutoSpawn\n' > "$D/config/speech-dispatcher/speechd.conf"
 # Without AddModule lines the server loads every sd_* in its module folder, as Debian's does.
 cat > "$D/conf/speechd.conf" <<CONF
 LogLevel 4
-DefaultModule "vokari"
-LanguageDefaultModule "ko" "vokari"
 AudioOutputMethod "pulse"
 CONF
 cp "$(dirname "$0")/../speechd/vokari.conf" "$D/conf/modules/"
