@@ -15,7 +15,7 @@ struct VoiceProfile
     int pitch = 50;                       // espeak-ng's 0..100
     int volume = 100;                     // espeak-ng's 0..200, 100 as recorded
     Punctuation punctuation = Punctuation::None;
-    QString punctuationList;              // the signs said with Punctuation::Some
+    QString punctuationList{};            // the signs said with Punctuation::Some
     int capitals = 0;                     // espeak-ng: 0 as words, 1 a sound, 2 "capital", 3+ higher pitch
 
     bool operator==(const VoiceProfile &) const = default;

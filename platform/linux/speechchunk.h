@@ -11,7 +11,7 @@ struct SpeechChunk
     QString ssml;             // empty for a silence or marks
     int silenceMs = 0;
     bool clauseEnd = false;   // ends at punctuation in mid-utterance: espeak adds its pause
-    QStringList marks;        // names of the marks reached here; ssml is then empty
+    QStringList marks{};      // names of the marks reached here; ssml is then empty
 
     bool operator==(const SpeechChunk &) const = default;
 };
