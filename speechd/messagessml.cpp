@@ -8,23 +8,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Text and attribute values as SSML: & < > and " escaped.
 QString escaped(QStringView text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == u'&')
-            out += u"&amp;"_s;
-        else if (c == u'<')
-            out += u"&lt;"_s;
-        else if (c == u'>')
-            out += u"&gt;"_s;
-        else if (c == u'"')
-            out += u"&quot;"_s;
-        else
-            out += c;
-    }
-    return out;
+    return text.toString().toHtmlEscaped();
 }
 
 // The elements kept, with the attributes each keeps.
