@@ -19,7 +19,10 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "language and everyday Korean phrases control it."
     ""
     "VokariWorkshop, a tool for trying out the message channels, and"
-    "VokariEditor, an editor for sentence files with voice markup, come with it.")
+    "VokariEditor, an editor for sentence files with voice markup, come with it."
+    ""
+    "Its voice also serves every program that speaks through Speech Dispatcher,"
+    "such as the Orca screen reader, as the output module vokari.")
 set(CPACK_PACKAGE_CONTACT "${VOKARI_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -32,5 +35,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "qt6-qpa-plugins, espeak-ng-data, libcurl4 (>= 7.88), libmosquitto1 (>= 2.0), libpulse0 (>= 16.1), libsndfile1 (>= 1.2), libespeak-ng1 (>= 1.51)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-nanum, pulseaudio | pipewire-pulse")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "speech-dispatcher")
 
 include(CPack)

@@ -7,6 +7,10 @@
 
 // For tools that speak outside Vokari with Vokari's voice.
 
+// Words per minute for a rate from -100 (a third as fast) through 0 (wordsPerMinute) to 100
+// (three times as fast), within what espeak-ng can do.
+int scaledRate(int wordsPerMinute, int rate);
+
 // The text as the engine is asked to say it: plain text respelled as it is pronounced (where the
 // voice reads Korean), markup (a text starting with '<') as the SSML the engine reads.
 QString textForEngine(const QString &text, const VoiceProfile &profile);

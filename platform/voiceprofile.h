@@ -10,6 +10,14 @@ struct VoiceProfile
     QString voice = QStringLiteral("ko"); // espeak-ng voice name, optionally "+variant"
     int rate = 175;                       // words per minute at the default SAPI rate 0
 
+    // What tools that speak for other programs may change; Vokari keeps espeak-ng's defaults.
+    enum class Punctuation { None, Some, All };
+    int pitch = 50;                       // espeak-ng's 0..100
+    int volume = 100;                     // espeak-ng's 0..200, 100 as recorded
+    Punctuation punctuation = Punctuation::None;
+    QString punctuationList{};            // the signs said with Punctuation::Some
+    int capitals = 0;                     // espeak-ng: 0 as words, 1 a sound, 2 "capital", 3+ higher pitch
+
     bool operator==(const VoiceProfile &) const = default;
 };
 

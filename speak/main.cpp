@@ -13,15 +13,11 @@
 #include <QTextStream>
 #include <QThread>
 
-#include <cmath>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-constexpr int MinWordsPerMinute = 80;    // espeak-ng's range
-constexpr int MaxWordsPerMinute = 450;
 
 void fail(const QString &message)
 {
@@ -78,8 +74,7 @@ int main(int argc, char **argv)
             fail(u"the rate must be a whole number from -100 to 100"_s);
             return 2;
         }
-        const double wpm = profile.rate * std::pow(3.0, rate / 100.0);
-        profile.rate = std::clamp(int(std::lround(wpm)), MinWordsPerMinute, MaxWordsPerMinute);
+        profile.rate = scaledRate(profile.rate, rate);
     }
 
     const QStringList inputs = readInputs(parser.positionalArguments());

@@ -88,6 +88,7 @@ struct Libespeak
     decltype(&espeak_SetParameter) SetParameter = nullptr;
     decltype(&espeak_Synth) Synth = nullptr;
     decltype(&espeak_SetVoiceByName) SetVoiceByName = nullptr;
+    decltype(&espeak_SetPunctuationList) SetPunctuationList = nullptr;
     bool loaded = false;
 };
 
@@ -101,7 +102,8 @@ const Libespeak &libespeak()
                      && library.resolve(api.ListVoices, "espeak_ListVoices")
                      && library.resolve(api.SetParameter, "espeak_SetParameter")
                      && library.resolve(api.Synth, "espeak_Synth")
-                     && library.resolve(api.SetVoiceByName, "espeak_SetVoiceByName");
+                     && library.resolve(api.SetVoiceByName, "espeak_SetVoiceByName")
+                     && library.resolve(api.SetPunctuationList, "espeak_SetPunctuationList");
         if (!api.loaded)
             qWarning("espeak-ng could not be loaded (%s); voices stay silent", qPrintable(library.error()));
         return api;
@@ -320,6 +322,12 @@ void EspeakEngine::run()
 
 bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool opensSpeech)
 {
+    if (chunk.ssml.isEmpty() && !chunk.marks.isEmpty()) {
+        for (const QString &name : chunk.marks)
+            if (!job.sink->deliverMark(job.id, name))
+                return false;
+        return true;
+    }
     if (chunk.ssml.isEmpty()) {
         const qsizetype frames = qsizetype(chunk.silenceMs) * std::max(m_sampleRate, 1) / 1000;
         return frames <= 0 || job.sink->deliverSilence(job.id, frames);
@@ -327,7 +335,7 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool ope
     if (m_sampleRate <= 0)
         return true;
     selectVoice(job.profile);
-    libespeak().SetParameter(espeakRATE, job.profile.rate, 0);
+    applySettings(job.profile);
 
     SynthesisContext context;
     context.sink = job.sink;
@@ -358,4 +366,22 @@ void EspeakEngine::selectVoice(const VoiceProfile &profile)
         libespeak().SetVoiceByName("ko");
     }
     m_selectedVoice = profile.voice;
+}
+
+void EspeakEngine::applySettings(const VoiceProfile &profile)
+{
+    libespeak().SetParameter(espeakRATE, profile.rate, 0);
+    libespeak().SetParameter(espeakPITCH, profile.pitch, 0);
+    libespeak().SetParameter(espeakVOLUME, profile.volume, 0);
+    libespeak().SetParameter(espeakCAPITALS, profile.capitals, 0);
+    if (profile.punctuation == VoiceProfile::Punctuation::Some && profile.punctuationList != m_punctuationList) {
+        const std::u32string list = profile.punctuationList.toStdU32String();
+        static_assert(sizeof(wchar_t) == sizeof(char32_t));
+        libespeak().SetPunctuationList(reinterpret_cast<const wchar_t *>(list.c_str()));
+        m_punctuationList = profile.punctuationList;
+    }
+    const espeak_PUNCT_TYPE punctuation = profile.punctuation == VoiceProfile::Punctuation::All ? espeakPUNCT_ALL
+        : profile.punctuation == VoiceProfile::Punctuation::Some                              ? espeakPUNCT_SOME
+                                                                                               : espeakPUNCT_NONE;
+    libespeak().SetParameter(espeakPUNCTUATION, punctuation, 0);
 }

@@ -21,6 +21,13 @@ public:
     // the engine stops synthesising it.
     virtual bool deliver(quint64 id, const qint16 *frames, qsizetype frameCount) = 0;
     virtual bool deliverSilence(quint64 id, qsizetype frameCount) = 0;
+    // The SSML <mark name="…"/> of utterance `id` comes here, between the audio before and after it.
+    virtual bool deliverMark(quint64 id, const QString &name)
+    {
+        Q_UNUSED(id);
+        Q_UNUSED(name);
+        return true;
+    }
     // All of utterance `id` has been delivered.
     virtual void synthesised(quint64 id) = 0;
     // False while the sink has enough audio waiting; the engine then serves others until wake().
@@ -78,6 +85,7 @@ private:
     // opensSpeech: the utterance's first chunk with words; its silent start is trimmed.
     bool synthesise(const Job &job, const SpeechChunk &chunk, bool opensSpeech);
     void selectVoice(const VoiceProfile &profile);
+    void applySettings(const VoiceProfile &profile);
 
     int m_sampleRate = 0;                      // the engine's thread's copy
     std::promise<int> m_ratePromise;
@@ -92,5 +100,6 @@ private:
     quint64 m_nextSerial = 1;
     bool m_stopping = false;
     QString m_selectedVoice;                   // as last given to espeak; empty: unknown
+    QString m_punctuationList;                 // as last given to espeak
     std::thread m_thread;
 };

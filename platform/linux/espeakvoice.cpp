@@ -53,7 +53,19 @@ void EspeakVoice::speak(const QString &text)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
     const VoiceProfile profile = m_profileOverride ? *m_profileOverride : storedProfile();
-    QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, profile));
+    enqueue(ssmlForEngine(text, profile), profile);
+}
+
+quint64 EspeakVoice::speakPrepared(const QString &text, const QString &ssml, const VoiceProfile &profile)
+{
+    m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
+    m_trace.write(u"engine"_s, {{u"voice"_s, m_name}, {u"text"_s, ssml}});
+    return enqueue(ssml, profile);
+}
+
+quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
+{
+    QList<SpeechChunk> chunks = splitSsml(ssml);
     quint64 id = 0;
     {
         std::lock_guard lock(m_mutex);
@@ -65,6 +77,7 @@ void EspeakVoice::speak(const QString &text)
         m_wake.notify_all();              // nothing to say: done as soon as the player sees it
     else
         m_engine->submit(this, id, profile, std::move(chunks));
+    return id;
 }
 
 VoiceProfile EspeakVoice::storedProfile()
@@ -116,32 +129,33 @@ void EspeakVoice::queued(qsizetype frames)
     m_wantsMore = m_queuedFrames < qsizetype(LookAheadSeconds) * sampleRate();
 }
 
-bool EspeakVoice::deliver(quint64 id, const qint16 *frames, qsizetype frameCount)
+bool EspeakVoice::append(quint64 id, Piece piece, qsizetype frames)
 {
     {
         std::lock_guard lock(m_mutex);
         Utterance *utterance = find(id);
         if (!utterance)
             return false;
-        utterance->pieces.push_back(Piece{std::vector<qint16>(frames, frames + frameCount), 0, 0});
-        queued(frameCount);
+        utterance->pieces.push_back(std::move(piece));
+        queued(frames);
     }
     m_wake.notify_all();
     return true;
 }
 
+bool EspeakVoice::deliver(quint64 id, const qint16 *frames, qsizetype frameCount)
+{
+    return append(id, Piece{std::vector<qint16>(frames, frames + frameCount), 0, 0, {}}, frameCount);
+}
+
 bool EspeakVoice::deliverSilence(quint64 id, qsizetype frameCount)
 {
-    {
-        std::lock_guard lock(m_mutex);
-        Utterance *utterance = find(id);
-        if (!utterance)
-            return false;
-        utterance->pieces.push_back(Piece{{}, frameCount, 0});
-        queued(frameCount);
-    }
-    m_wake.notify_all();
-    return true;
+    return append(id, Piece{{}, frameCount, 0, {}}, frameCount);
+}
+
+bool EspeakVoice::deliverMark(quint64 id, const QString &name)
+{
+    return append(id, Piece{{}, 0, 0, name.isNull() ? u""_s : name}, 0);
 }
 
 void EspeakVoice::synthesised(quint64 id)
@@ -180,6 +194,12 @@ void EspeakVoice::play()
     const qsizetype pieceFrames = qsizetype(rate) * PieceMilliseconds / 1000;
     std::vector<qint16> buffer(static_cast<size_t>(pieceFrames));
     bool playing = false;                 // "start" of the current utterance told, "end" not yet
+    quint64 announced = 0;                // the last utterance the listener was told had started
+    auto announce = [&](quint64 id) {
+        if (m_listener && announced != id)
+            m_listener->utteranceStarted(id);
+        announced = id;
+    };
 
     auto ready = [&] {
         return m_stopping || m_flushPending
@@ -205,10 +225,22 @@ void EspeakVoice::play()
         }
 
         Utterance &utterance = m_utterances.front();
+        if (!utterance.pieces.empty() && !utterance.pieces.front().mark.isNull()) {
+            const quint64 id = utterance.id;
+            const QString name = std::move(utterance.pieces.front().mark);
+            utterance.pieces.pop_front();
+            lock.unlock();
+            announce(id);
+            if (m_listener)
+                m_listener->markReached(id, name);
+            lock.lock();
+            continue;
+        }
         if (!utterance.pieces.empty()) {
-            // One write takes a piece's worth from as many deliveries as it needs.
+            // One write takes a piece's worth from as many deliveries as it needs, up to a mark.
+            const quint64 id = utterance.id;
             qsizetype count = 0;
-            while (count < pieceFrames && !utterance.pieces.empty()) {
+            while (count < pieceFrames && !utterance.pieces.empty() && utterance.pieces.front().mark.isNull()) {
                 Piece &piece = utterance.pieces.front();
                 const qsizetype length = piece.samples.empty() ? piece.silentFrames : qsizetype(piece.samples.size());
                 const qsizetype n = std::min(length - piece.offset, pieceFrames - count);
@@ -226,6 +258,7 @@ void EspeakVoice::play()
             const bool wake = wasFull && m_wantsMore;
             lock.unlock();
 
+            announce(id);
             stream->write(buffer.data(), count);
             if (!playing) {
                 playing = true;
@@ -247,8 +280,15 @@ void EspeakVoice::play()
             playing = false;
         }
         lock.lock();
-        if (!m_utterances.empty() && m_utterances.front().id == id)
+        if (!m_utterances.empty() && m_utterances.front().id == id) {
             m_utterances.pop_front();
+            if (m_listener) {
+                lock.unlock();
+                announce(id);
+                m_listener->utteranceFinished(id);
+                lock.lock();
+            }
+        }
         m_speaking = !m_utterances.empty();
     }
 }

@@ -14,6 +14,23 @@
 
 class Trace;
 
+// Told, on the voice's playing thread, how each utterance goes, in the order its audio goes to
+// the stream. Calls hold up the audio: they must be quick. An utterance that is purged is told
+// nothing more, though a call may already be on its way when purge() returns.
+class UtteranceListener
+{
+public:
+    // Before the utterance's first audio or mark goes to the stream (at its end when it has none).
+    virtual void utteranceStarted(quint64 id) = 0;
+    // The audio before the SSML <mark name="…"/> has gone to the stream.
+    virtual void markReached(quint64 id, const QString &name) = 0;
+    // Played to its end.
+    virtual void utteranceFinished(quint64 id) = 0;
+
+protected:
+    ~UtteranceListener() = default;
+};
+
 // A voice on the shared espeak-ng engine with an audio stream and a playing thread of its own.
 // speak(), purge() and runState() belong to the GUI thread; the engine's thread delivers audio and
 // the playing thread writes it to the stream and reports "audio" events.
@@ -30,12 +47,19 @@ public:
     void setProfileOverride(const std::optional<VoiceProfile> &profile) override;
     bool withoutSound() const override { return m_withoutSound; }
 
+    // For programs that make the engine's SSML themselves: speaks ssml with profile, traced as
+    // text handed over and as the SSML the engine gets. Returns the utterance's id.
+    quint64 speakPrepared(const QString &text, const QString &ssml, const VoiceProfile &profile);
+    // Set before the first utterance; nullptr for none.
+    void setListener(UtteranceListener *listener) { m_listener = listener; }
+
 private:
     struct Piece
     {
-        std::vector<qint16> samples;  // empty for silence
+        std::vector<qint16> samples;  // empty for silence and marks
         qsizetype silentFrames = 0;
         qsizetype offset = 0;         // frames already played
+        QString mark;                 // not null: a mark, no audio
     };
     struct Utterance
     {
@@ -46,9 +70,12 @@ private:
 
     bool deliver(quint64 id, const qint16 *frames, qsizetype frameCount) override;
     bool deliverSilence(quint64 id, qsizetype frameCount) override;
+    bool deliverMark(quint64 id, const QString &name) override;
     void synthesised(quint64 id) override;
     bool wantsMore() const override;
 
+    quint64 enqueue(const QString &ssml, const VoiceProfile &profile);
+    bool append(quint64 id, Piece piece, qsizetype frames);
     Utterance *find(quint64 id);      // with m_mutex held
     void queued(qsizetype frames);    // with m_mutex held; frames may be negative
     void play();
@@ -76,5 +103,6 @@ private:
     std::atomic<bool> m_speaking{false};
     std::atomic<bool> m_wantsMore{true};
     std::atomic<bool> m_withoutSound{false};
+    UtteranceListener *m_listener = nullptr;
     std::thread m_player;
 };

@@ -32,6 +32,16 @@ int breakMs(QStringView tag)
     return int(std::min(ms, 24.0 * 3600 * 1000));
 }
 
+// The name of <mark name="…"/>, or a null string when tag is no mark.
+QString markName(QStringView tag)
+{
+    static const QRegularExpression re(uR"re(^<mark\s[^>]*name\s*=\s*(?:"([^"]*)"|'([^']*)'))re"_s);
+    const auto match = re.match(tag.toString());
+    if (!match.hasMatch())
+        return {};
+    return match.hasCaptured(1) ? match.captured(1) : match.captured(2);
+}
+
 class Splitter
 {
 public:
@@ -55,6 +65,8 @@ public:
             } else {
                 const QChar c = ssml[i++];
                 m_current += c;
+                if (!c.isSpace())
+                    m_lastChar = c;
                 m_hasText = m_hasText || !c.isSpace();
                 ++m_textLength;
                 const bool spaceFollows = i >= ssml.size() || ssml[i].isSpace();
@@ -65,8 +77,12 @@ public:
             }
         }
         cut(false);
-        if (!m_chunks.isEmpty())
-            m_chunks.last().clauseEnd = false;     // no pause after the last word
+        for (auto it = m_chunks.rbegin(); it != m_chunks.rend(); ++it) {
+            if (!it->ssml.isEmpty()) {
+                it->clauseEnd = false;             // no pause after the last word
+                break;
+            }
+        }
         return m_chunks;
     }
 
@@ -78,16 +94,24 @@ private:
                 m_open.removeLast();
             m_current += tag;
         } else if (tag.endsWith(u"/>")) {
+            if (const QString name = markName(tag); !name.isNull()) {
+                cut(endsClause(m_lastChar));
+                if (!m_chunks.isEmpty() && !m_chunks.last().marks.isEmpty())
+                    m_chunks.last().marks.append(name);
+                else
+                    m_chunks.append(SpeechChunk{{}, 0, false, {name}});
+                return;
+            }
             const int ms = breakMs(tag);
             if (ms < 0) {
                 m_current += tag;
                 return;
             }
             cut(false);
-            if (!m_chunks.isEmpty() && m_chunks.last().ssml.isEmpty())
+            if (!m_chunks.isEmpty() && m_chunks.last().ssml.isEmpty() && m_chunks.last().marks.isEmpty())
                 m_chunks.last().silenceMs += ms;
             else if (ms > 0)
-                m_chunks.append(SpeechChunk{{}, ms, false});
+                m_chunks.append(SpeechChunk{{}, ms, false, {}});
         } else {
             m_open.append(tag.toString());
             m_current += tag;
@@ -105,7 +129,7 @@ private:
                     ++nameEnd;
                 ssml += u"</"_s + open.sliced(1, nameEnd - 1) + u'>';
             }
-            m_chunks.append(SpeechChunk{ssml, 0, clauseEnd});
+            m_chunks.append(SpeechChunk{ssml, 0, clauseEnd, {}});
         }
         m_current = m_open.join(QString());
         m_hasText = false;
@@ -114,6 +138,7 @@ private:
 
     QList<SpeechChunk> m_chunks;
     QStringList m_open;       // the open tags, outermost first
+    QChar m_lastChar;         // the last character of text that is no space
     QString m_current;
     bool m_hasText = false;
     qsizetype m_textLength = 0;

@@ -8,6 +8,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cmath>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -58,6 +61,14 @@ private:
 };
 
 } // namespace
+
+int scaledRate(int wordsPerMinute, int rate)
+{
+    constexpr int Slowest = 80;            // espeak-ng's range
+    constexpr int Fastest = 450;
+    const double wpm = wordsPerMinute * std::pow(3.0, std::clamp(rate, -100, 100) / 100.0);
+    return std::clamp(int(std::lround(wpm)), Slowest, Fastest);
+}
 
 QString textForEngine(const QString &text, const VoiceProfile &profile)
 {

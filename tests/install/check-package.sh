@@ -24,7 +24,8 @@ for path in \
   ./usr/share/icons/hicolor/scalable/apps/vokari.svg \
   ./usr/share/doc/vokari/copyright ./usr/share/doc/vokari/changelog.gz \
   ./usr/share/man/man1/vokari.1.gz ./usr/share/man/man1/vokari-send.1.gz \
-  ./usr/lib/systemd/user/vokari.service; do
+  ./usr/lib/systemd/user/vokari.service \
+  ./usr/lib/speech-dispatcher-modules/sd_vokari ./usr/share/speech-dispatcher/conf/modules/vokari.conf; do
   grep -qxF "$path" <<<"$contents" || { echo "missing in package: $path"; failed=1; }
 done
 for size in 16 22 24 32 48 64 128 256; do
@@ -32,7 +33,8 @@ for size in 16 22 24 32 48 64 128 256; do
   grep -qxF "$path" <<<"$contents" || { echo "missing in package: $path"; failed=1; }
 done
 # Nothing of the build or test tree slips in.
-if grep -vE '^\./usr/lib/(systemd/(user/.*)?)?$' <<<"$contents" | grep -E '/(tests|bench|lib)/|\.a$|/include/'; then
+if grep -vE '^\./usr/lib/((systemd/(user/.*)?)|(speech-dispatcher-modules/(sd_vokari)?))?$' <<<"$contents" \
+    | grep -E '/(tests|bench|lib)/|\.a$|/include/'; then
   echo "unexpected files above"; failed=1; fi
 
 depends=$(dpkg-deb --field "$deb" Depends)

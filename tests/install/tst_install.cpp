@@ -83,7 +83,8 @@ void TestInstall::installsFiles_data()
                              "share/applications/vokari.desktop", "share/metainfo/org.brevia.Vokari.metainfo.xml",
                              "share/icons/hicolor/64x64/apps/vokari.png", "share/icons/hicolor/scalable/apps/vokari.svg",
                              "share/doc/vokari/copyright", "share/man/man1/vokari.1.gz",
-                             "share/man/man1/vokari-send.1.gz"})
+                             "share/man/man1/vokari-send.1.gz", "lib/speech-dispatcher-modules/sd_vokari",
+                             "share/speech-dispatcher/conf/modules/vokari.conf"})
         QTest::newRow(path) << QString::fromLatin1(path);
 }
 

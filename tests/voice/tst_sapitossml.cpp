@@ -234,27 +234,37 @@ private slots:
         QTest::addColumn<QList<SpeechChunk>>("chunks");
 
         QTest::newRow("short text stays whole")
-            << u"안녕하세요. 반갑습니다."_s << QList<SpeechChunk>{{u"안녕하세요. 반갑습니다."_s, 0, false}};
+            << u"안녕하세요. 반갑습니다."_s << QList<SpeechChunk>{{u"안녕하세요. 반갑습니다."_s, 0, false, {}}};
         QTest::newRow("leading silence is a chunk")
-            << u"<break time=\"2000ms\"/>보카리"_s << QList<SpeechChunk>{{{}, 2000, false}, {u"보카리"_s, 0, false}};
+            << u"<break time=\"2000ms\"/>보카리"_s << QList<SpeechChunk>{{{}, 2000, false, {}}, {u"보카리"_s, 0, false, {}}};
         QTest::newRow("a break inside elements reopens them")
             << u"<prosody rate=\"173%\">a<break time=\"500ms\"/>b</prosody>"_s
-            << QList<SpeechChunk>{{u"<prosody rate=\"173%\">a</prosody>"_s, 0, false},
-                                  {{}, 500, false},
-                                  {u"<prosody rate=\"173%\">b</prosody>"_s, 0, false}};
+            << QList<SpeechChunk>{{u"<prosody rate=\"173%\">a</prosody>"_s, 0, false, {}},
+                                  {{}, 500, false, {}},
+                                  {u"<prosody rate=\"173%\">b</prosody>"_s, 0, false, {}}};
         QTest::newRow("silences in a row add up, empty pieces go")
             << u"a<break time=\"1000ms\"/> <emphasis></emphasis><break time=\"1s\"/>b"_s
-            << QList<SpeechChunk>{{u"a"_s, 0, false}, {{}, 2000, false}, {u"b"_s, 0, false}};
-        QTest::newRow("silence only") << u"<break time=\"2000ms\"/>"_s << QList<SpeechChunk>{{{}, 2000, false}};
+            << QList<SpeechChunk>{{u"a"_s, 0, false, {}}, {{}, 2000, false, {}}, {u"b"_s, 0, false, {}}};
+        QTest::newRow("silence only") << u"<break time=\"2000ms\"/>"_s << QList<SpeechChunk>{{{}, 2000, false, {}}};
         QTest::newRow("nothing to say") << u"  <emphasis> </emphasis>"_s << QList<SpeechChunk>{};
 
         const QString ten = repeated(u"가"_s, 10);
         QTest::newRow("long text cut after a clause, elements reopened")
             << u"<voice xml:lang=\"ko\">"_s + ten + u", "_s + ten + ten + u", 다</voice>"_s
-            << QList<SpeechChunk>{{u"<voice xml:lang=\"ko\">"_s + ten + u", "_s + ten + ten + u",</voice>"_s, 0, true},
-                                  {u"<voice xml:lang=\"ko\"> 다</voice>"_s, 0, false}};
+            << QList<SpeechChunk>{{u"<voice xml:lang=\"ko\">"_s + ten + u", "_s + ten + ten + u",</voice>"_s, 0, true, {}},
+                                  {u"<voice xml:lang=\"ko\"> 다</voice>"_s, 0, false, {}}};
+        QTest::newRow("a mark among words is a chunk of its own")
+            << u"<s>a<mark name=\"m1\"/> b</s>"_s
+            << QList<SpeechChunk>{{u"<s>a</s>"_s, 0, false, {}}, {{}, 0, false, {u"m1"_s}}, {u"<s> b</s>"_s, 0, false, {}}};
+        QTest::newRow("a mark after a clause keeps its pause; marks in a row share a chunk")
+            << u"가. <mark name=\"m1\"/><mark name='m2'/>나<mark name=\"end\"/>"_s
+            << QList<SpeechChunk>{{u"가. "_s, 0, true, {}}, {{}, 0, false, {u"m1"_s, u"m2"_s}},
+                                  {u"나"_s, 0, false, {}}, {{}, 0, false, {u"end"_s}}};
+        QTest::newRow("a mark before a silence is not added to it")
+            << u"<break time=\"300ms\"/><mark name=\"m1\"/><break time=\"300ms\"/>b"_s
+            << QList<SpeechChunk>{{{}, 300, false, {}}, {{}, 0, false, {u"m1"_s}}, {{}, 300, false, {}}, {u"b"_s, 0, false, {}}};
         QTest::newRow("no cut inside a number")
-            << ten + ten + ten + u" 3.14 입니다"_s << QList<SpeechChunk>{{ten + ten + ten + u" 3.14 입니다"_s, 0, false}};
+            << ten + ten + ten + u" 3.14 입니다"_s << QList<SpeechChunk>{{ten + ten + ten + u" 3.14 입니다"_s, 0, false, {}}};
     }
 
     void split()
