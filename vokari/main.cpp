@@ -7,6 +7,7 @@
 #include "systeminfo.h"
 #include "services.h"
 #include "terminationsignals.h"
+#include "trayicon.h"
 #include "trace.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"Vokari"_s);
     // No display name: Qt would append it to every window title ("Vokari V2.0.0.1 — Vokari").
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(u":/icons/vokari.png"_s));
+    QApplication::setWindowIcon(vokariIcon());
     // Wayland matches the window to its menu entry by this name.
     QGuiApplication::setDesktopFileName(u"vokari"_s);
 

@@ -6,19 +6,33 @@
 #include <QAction>
 #include <QCursor>
 #include <QIcon>
+#include <QImageReader>
 #include <QMenu>
+#include <QPixmap>
 #include <QSystemTrayIcon>
 
 #include <functional>
 
 using namespace Qt::StringLiterals;
 
+QIcon vokariIcon()
+{
+    // Decoded once, as the PNG it is: an image whose format is to be found out is offered to
+    // every image plugin in turn, each loaded (with its codec library) only to say no.
+    static const QIcon icon = [] {
+        QImageReader reader(u":/icons/vokari.png"_s, "png");
+        reader.setAutoDetectImageFormat(false);
+        return QIcon(QPixmap::fromImage(reader.read()));
+    }();
+    return icon;
+}
+
 TrayIcon::TrayIcon(TrayMenuModel &model, Trace &trace, QObject *parent)
     : QObject(parent)
     , m_model(model)
     , m_trace(trace)
 {
-    m_icon = new QSystemTrayIcon(QIcon(u":/icons/vokari.png"_s), this);
+    m_icon = new QSystemTrayIcon(vokariIcon(), this);
     m_icon->setObjectName(u"CoolTrayIcon1"_s);
     m_menu = new QMenu;
     m_menu->setObjectName(u"pmTrayIcon"_s);

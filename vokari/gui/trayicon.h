@@ -3,6 +3,7 @@
 #include "notifier.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -14,6 +15,9 @@ class QMenu;
 class QSystemTrayIcon;
 class Trace;
 class TrayMenuModel;
+
+// Vokari's icon, for the tray and the windows.
+QIcon vokariIcon();
 
 // `CoolTrayIcon1`: the tray icon whose menu mirrors the TrayMenuModel. The menu opens on the left
 // button too. Balloons go to the tray (title at most 63, text at most 255 characters) and are
