@@ -42,6 +42,22 @@ bool runAsOrdinaryUser(VokariProcess &vokari, const QTemporaryDir &dir)
     return true;
 }
 
+// The shared libraries the process has mapped, by file name.
+QStringList mappedLibraries(qint64 pid)
+{
+    QFile maps(u"/proc/%1/maps"_s.arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return {};
+    QStringList names;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const qsizetype slash = line.lastIndexOf('/');
+        if (slash >= 0 && line.contains(".so"))
+            names.append(QString::fromUtf8(line.mid(slash + 1)));
+    }
+    names.removeDuplicates();
+    return names;
+}
+
 // A box of the start-up is on the screen: the process shows a window taller than its tray icon.
 bool boxShown(qint64 pid)
 {
@@ -93,6 +109,12 @@ void TestE2eUnattended::firstStartWithoutDisplayServes()
     QVERIFY(!s.timeAnnouncement && !s.sponsorSignal);
     QCOMPARE(s.serverIP, u"127.0.0.1"_s);
     QCOMPARE(s.serverPort, QString::number(HeadlessServerPort));
+
+    // What only feeds, brokers and pictures need is not loaded for a start that uses none.
+    const QStringList mapped = mappedLibraries(vokari.pid());
+    QVERIFY(!mapped.isEmpty());
+    for (const QString &library : {u"libcurl"_s, u"libmosquitto"_s, u"libjpeg"_s})
+        QVERIFY2(!mapped.join(u' ').contains(library), qPrintable(library + u" is loaded at start"_s));
 
     const QString text = u"서버에서 왔어요"_s;
     const QString url = u"http://127.0.0.1:%1/vokari=%2=vokari"_s.arg(HeadlessServerPort)
