@@ -3,9 +3,9 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/write.hpp>
+#include <boost/beast/core/read_size.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http/error.hpp>
-#include <boost/beast/http/read.hpp>
 #include <boost/beast/http/rfc7230.hpp>
 
 #include "messagehandover.h"
@@ -139,7 +139,12 @@ MessageConnection::~MessageConnection()
 
 void MessageConnection::start()
 {
-    net::dispatch(m_socket.get_executor(), [self = shared_from_this()] { self->readRequest(); });
+    net::dispatch(m_socket.get_executor(), [self = shared_from_this()] {
+        beast::error_code ignored;
+        self->m_socket.non_blocking(true, ignored);   // replies are written without waiting
+        self->beginRequest();
+        self->serve();
+    });
 }
 
 void MessageConnection::evict()
@@ -181,23 +186,73 @@ void MessageConnection::onTimer()
     m_socket.close(ignored);
 }
 
-void MessageConnection::readRequest()
+void MessageConnection::beginRequest()
 {
     const auto now = Clock::now();
     m_waitingSince.store(steadyNanoseconds(now), std::memory_order_relaxed);
     m_head.emplace(m_target, m_shared->limits.headerLimit, m_shared->limits.bodyLimit);
     setDeadline(now + m_shared->limits.requestTimeout);
-    http::async_read(m_socket, m_buffer, *m_head,
-                     [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
 }
 
-void MessageConnection::onRead(beast::error_code ec)
+// Requests that are already in the buffer (pipelined) are answered one after another here, without
+// a round through the event loop; a handler is only needed when a read or a write has to wait.
+void MessageConnection::serve()
+{
+    for (;;) {
+        beast::error_code ec;
+        if (!parseBuffered(ec)) {
+            const std::size_t size = beast::read_size(m_buffer, 64 * 1024);
+            if (size > 0)
+                return readMore(size);
+            ec = http::error::buffer_overflow;
+        }
+        if (!answer(ec))
+            return;
+    }
+}
+
+bool MessageConnection::parseBuffered(beast::error_code &ec)
+{
+    while (m_buffer.size() > 0) {
+        m_buffer.consume(m_head->put(m_buffer.data(), ec));
+        if (ec == http::error::need_more) {
+            ec = {};
+            return false;
+        }
+        if (ec || m_head->is_done())
+            return true;
+    }
+    return false;
+}
+
+void MessageConnection::readMore(std::size_t size)
+{
+    m_socket.async_read_some(m_buffer.prepare(size), [self = shared_from_this()](beast::error_code ec, std::size_t n) {
+        self->m_buffer.commit(n);
+        if (ec == net::error::eof) {
+            // The client has finished sending: what it sent must be a whole request by now.
+            if (self->m_head->got_some()) {
+                ec = {};
+                self->m_head->put_eof(ec);
+            } else {
+                ec = http::error::end_of_stream;
+            }
+            if (self->answer(ec))
+                self->serve();
+            return;
+        }
+        if (!ec)
+            self->serve();
+    });
+}
+
+bool MessageConnection::answer(beast::error_code ec)
 {
     m_waitingSince.store(NotWaiting, std::memory_order_relaxed);
     if (ec == http::error::end_of_stream) {
         beast::error_code ignored;
         m_socket.shutdown(net::ip::tcp::socket::shutdown_send, ignored);
-        return;
+        return false;
     }
     if (ec == http::error::header_limit || ec == http::error::buffer_overflow)
         return reply(431, false);
@@ -206,7 +261,7 @@ void MessageConnection::onRead(beast::error_code ec)
     if (ec && ec.category() == http::make_error_code(http::error::bad_method).category())
         return reply(400, false);
     if (ec)
-        return;   // time-out, reset, closed by eviction or switch-off
+        return false;   // time-out, reset, closed by eviction or switch-off
 
     const bool keepAlive = m_head->keepAlive();
     if (m_head->fromWebPage())
@@ -217,21 +272,36 @@ void MessageConnection::onRead(beast::error_code ec)
     NetworkRequest items = extractRequest(m_head->target());
     if (items.isEmpty())
         return reply(200, keepAlive);
-    reply(handOver.offer(std::move(items)) ? 200 : 503, keepAlive);
+    return reply(handOver.offer(std::move(items)) ? 200 : 503, keepAlive);
 }
 
-void MessageConnection::reply(int status, bool keepAlive)
+bool MessageConnection::reply(int status, bool keepAlive)
 {
+    // The reply nearly always fits into the socket's send buffer: one write, no handler.
     const std::string &text = replyText(status, keepAlive);
+    beast::error_code ec;
+    const std::size_t sent = m_socket.write_some(net::buffer(text), ec);
+    if (!ec && sent == text.size())
+        return replied(keepAlive);
+    if (ec && ec != net::error::would_block)
+        return false;
     setDeadline(Clock::now() + m_shared->limits.requestTimeout);
-    net::async_write(m_socket, net::buffer(text), [self = shared_from_this(), keepAlive](beast::error_code ec, std::size_t) {
-        if (ec)
-            return;
-        if (keepAlive)
-            self->readRequest();   // pipelined requests are read from the buffer
-        else
-            self->lingerAndClose();
-    });
+    net::async_write(m_socket, net::buffer(text.data() + sent, text.size() - sent),
+                     [self = shared_from_this(), keepAlive](beast::error_code error, std::size_t) {
+                         if (!error && self->replied(keepAlive))
+                             self->serve();
+                     });
+    return false;
+}
+
+bool MessageConnection::replied(bool keepAlive)
+{
+    if (!keepAlive) {
+        lingerAndClose();
+        return false;
+    }
+    beginRequest();
+    return true;
 }
 
 // Closing a socket that still has unread bytes resets the connection, and the reset can destroy

@@ -99,9 +99,16 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
-    void readRequest();
-    void onRead(boost::beast::error_code ec);
-    void reply(int status, bool keepAlive);
+    void beginRequest();
+    void serve();
+    // True when a whole request is in (or reading it failed: ec); false when more must be read.
+    bool parseBuffered(boost::beast::error_code &ec);
+    void readMore(std::size_t size);
+    // Answers the request just read, or the way reading it failed. True when the next request may
+    // be served at once; false when the connection ends or waits for a handler.
+    bool answer(boost::beast::error_code ec);
+    bool reply(int status, bool keepAlive);
+    bool replied(bool keepAlive);
     void lingerAndClose();
 
     // The deadline moves with every request while the timer stays put: it is only set anew when
