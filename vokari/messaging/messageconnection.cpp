@@ -272,7 +272,13 @@ bool MessageConnection::answer(beast::error_code ec)
     NetworkRequest items = extractRequest(m_head->target());
     if (items.isEmpty())
         return reply(200, keepAlive);
-    return reply(handOver.offer(std::move(items)) ? 200 : 503, keepAlive);
+    bool owed = false;
+    const bool taken = handOver.offer(std::move(items), MessageHandOver::Wake::Later, owed);
+    if (owed) {
+        // Runs once the requests this turn of the loop brought are answered.
+        net::post(m_socket.get_executor(), [shared = m_shared] { shared->handOver.wakeOwed(); });
+    }
+    return reply(taken ? 200 : 503, keepAlive);
 }
 
 bool MessageConnection::reply(int status, bool keepAlive)

@@ -183,6 +183,8 @@ void MessageServer::deactivate()
     if (!m_network)
         return;
     m_network.reset();
+    // A network thread may have stopped before it woke the GUI thread for its last requests.
+    m_handOver->wakeOwed();
     m_endpoints.clear();
     m_trace.write(u"server"_s, {{u"state"_s, u"off"_s}});
 }
