@@ -12,6 +12,8 @@
 #                HOSTILE=1 (afterwards, bench/messageserver-hostile.py: 1,000 idle and 1,000 slow
 #                           clients while a normal client is timed)
 #                DRAIN=180 (seconds to wait for the log per round)  KEEP=1 (keep the work folder)
+#                BESIDE_NGINX=1 (before every round, bench/nginx-baseline.sh with the same wrk command, and
+#                         Vokari's 200 replies per second divided by nginx's requests per second)
 #
 # Also measured, for every round: how long a message sent right after the load takes until the
 # program hands it to the voice ("after the load, heard in"), the local channel's reply time while
@@ -112,8 +114,17 @@ peak=$rss_start
 cpu_start=$(cpu)
 total_sent=0; total_ok=0; total_other=0
 summary=()
+ratios=()
 
 for round in $(seq "$rounds"); do
+    nginx_rate=
+    if [[ ${BESIDE_NGINX:-} == 1 ]]; then
+        # Just before Vokari's round and while Vokari is idle, so both meet the same machine.
+        DURATION=$duration CONNECTIONS=$connections THREADS=$threads "$here/nginx-baseline.sh" >"$work/nginx-$round.txt" 2>&1 \
+            || die "nginx-baseline.sh failed: $(tail -3 "$work/nginx-$round.txt")"
+        nginx_rate=$(awk '/^Requests\/sec:/ { print $2 }' "$work/nginx-$round.txt")
+        echo "== round $round: nginx just before, $nginx_rate requests/s$(awk '/^nginx workers:/ { printf "; %s", $0 }' "$work/nginx-$round.txt")"
+    fi
     rss_before=$(kb VmRSS)
     echo "== round $round: wrk, $threads threads, $connections connections, ${duration} s against $url"
     if [[ ${STRACE:-} == 1 ]]; then
@@ -152,9 +163,16 @@ for round in $(seq "$rounds"); do
     done
     rss_drained=$(kb VmRSS)
     (( rss_drained <= peak )) || peak=$rss_drained
+    ok_rate=$(awk '/requests in/ { seconds = $4; sub(/s,?$/, "", seconds) } /^replies 200:/ { ok = $3 } END { printf "%.0f", ok / seconds }' "$work/wrk.txt")
+    versus=
+    if [[ -n $nginx_rate ]]; then
+        ratio=$(awk -v a="$ok_rate" -v b="$nginx_rate" 'BEGIN { printf "%.2f", a / b }')
+        ratios+=("$ratio")
+        versus="; nginx $nginx_rate req/s, Vokari's 200 replies $ok_rate/s = $ratio × nginx"
+    fi
     summary+=("$(printf 'round %s: %s req/s; after the load, heard in %s s; log complete %.1f s after the load; RSS kB before %s, after the load %s, after the drain %s' \
         "$round" "$(awk '/^Requests\/sec:/ { print $2 }' "$work/wrk.txt")" "$heard" "$(minus "$(date +%s.%N)" "$end")" \
-        "$rss_before" "$rss_loaded" "$rss_drained")${syscalls:+; network threads $syscalls system calls per request}")
+        "$rss_before" "$rss_loaded" "$rss_drained")${syscalls:+; network threads $syscalls system calls per request}$versus")
 done
 
 kill -TERM "$probe" 2>/dev/null; wait "$probe" 2>/dev/null || true
@@ -176,6 +194,9 @@ spoken=$(grep -c '^> ' "$work/stdout.txt" || true)
 echo
 echo "== message server load: summary"
 printf '%s\n' "${summary[@]}"
+if (( ${#ratios[@]} > 0 )); then
+    echo "Vokari ÷ nginx per round: ${ratios[*]}; median $(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')"
+fi
 printf 'messages sent / answered 200 / other answers: %s / %s / %s\n' "$total_sent" "$total_ok" "$total_other"
 printf 'event log lines: %s (%s distinct, in %s files: events.lst and the logs set aside at 16 MiB), spoken: %s\n' \
     "$lines" "$distinct" "$(logs | wc -l)" "$spoken"

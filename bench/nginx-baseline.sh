@@ -19,6 +19,7 @@ threads=${THREADS:-2}
 address=${ADDRESS:-127.0.0.91}
 die() { echo "nginx-baseline: $*" >&2; exit 2; }
 [[ $address == 127.* ]] || die "ADDRESS must be a loopback address (127.x.x.x)"
+unset NGINX   # nginx takes it for a list of inherited sockets
 nginx=$(command -v nginx || echo /usr/sbin/nginx)
 [[ -x $nginx ]] || die "nginx is missing (apt-get install nginx)"
 command -v wrk >/dev/null || die "wrk is missing (scripts/install-deps.sh)"

@@ -300,6 +300,22 @@ private slots:
         QTRY_COMPARE(m_received, QStringList{u"message "_s + text});
     }
 
+    void longHeaderFieldWithinTheLimitIsServed()
+    {
+        Trace trace;
+        MessageServer server(trace);
+        watch(server);
+        const int port = testnet::freePort();
+        QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
+
+        // One field past 64 KiB, the whole header still under its limit: once enough to end the
+        // program from a network thread.
+        const QByteArray field = "X-Long: " + QByteArray(70 * 1024, 'a');
+        QCOMPARE(testnet::get(port, "/vokari=long=vokari", {field}).status, 200);
+        QTRY_COMPARE(m_received, QStringList{u"message long"_s});
+        QCOMPARE(testnet::get(port, "/").status, 200);
+    }
+
     void pipelinedRequestsAreAnsweredInOrder()
     {
         Trace trace;

@@ -174,6 +174,28 @@ private slots:
         QCOMPARE(bytes.count("\r\n"), bytes.count("<date>"));
     }
 
+    // Entries that another follows at once may share its write, but none is lost or reordered:
+    // each is written before the next entry, when the event loop has its turn, or at the end.
+    void entriesThatMoreFollowAreWrittenInOrder()
+    {
+        TempAppDir app;
+        FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(9, 7, 3)));
+        {
+            EventLog log(app.path(), clock, Korean);
+            log.logBeforeMore(u"a"_s);
+            log.logBeforeMore(u" "_s);   // blank: not logged, held or not
+            log.logBeforeMore(u"b"_s);
+            log.log(u"c"_s);
+            QCOMPARE(app.read(u"events.lst"_s), entry("a") + entry("b") + entry("c"));
+
+            log.logBeforeMore(u"d"_s);
+            QTRY_COMPARE(app.read(u"events.lst"_s), entry("a") + entry("b") + entry("c") + entry("d"));
+
+            log.logBeforeMore(u"e"_s);
+        }
+        QCOMPARE(app.read(u"events.lst"_s), entry("a") + entry("b") + entry("c") + entry("d") + entry("e"));
+    }
+
     void bigLogBecomesTheOldLog()
     {
         TempAppDir app;

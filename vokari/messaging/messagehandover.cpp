@@ -20,6 +20,13 @@ MessageHandOver::MessageHandOver(QObject *context, Deliver deliver)
 
 bool MessageHandOver::offer(NetworkRequest &&request)
 {
+    bool owed = false;
+    return offer(std::move(request), Wake::Now, owed);
+}
+
+bool MessageHandOver::offer(NetworkRequest &&request, Wake wake, bool &owed)
+{
+    owed = false;
     {
         const std::lock_guard lock(m_mutex);
         if (m_items.size() >= m_highMark.load(std::memory_order_relaxed))
@@ -29,9 +36,24 @@ bool MessageHandOver::offer(NetworkRequest &&request)
         if (m_wakePending)
             return true;
         m_wakePending = true;
+        if (wake == Wake::Later) {
+            m_wakeOwed = owed = true;
+            return true;
+        }
     }
     QMetaObject::invokeMethod(m_context, [this] { drain(); }, Qt::QueuedConnection);
     return true;
+}
+
+void MessageHandOver::wakeOwed()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        if (!m_wakeOwed)
+            return;
+        m_wakeOwed = false;
+    }
+    QMetaObject::invokeMethod(m_context, [this] { drain(); }, Qt::QueuedConnection);
 }
 
 std::optional<MessageHandOver::Taken> MessageHandOver::take()

@@ -50,8 +50,17 @@ public:
         return m_size.load(std::memory_order_relaxed) >= m_highMark.load(std::memory_order_relaxed);
     }
 
-    // Any thread. False when the queue is at its high mark: the item is not taken.
+    // When the GUI thread is woken for a newly waiting item: at once, or when the offering thread
+    // calls wakeOwed(), so that a network thread wakes it once for all the requests that one turn
+    // of its event loop brought.
+    enum class Wake { Now, Later };
+
+    // Any thread. False when the queue is at its high mark: the item is not taken. With
+    // Wake::Later, true in owed when the caller must call wakeOwed() soon.
     bool offer(NetworkRequest &&request);
+    bool offer(NetworkRequest &&request, Wake wake, bool &owed);
+    // Any thread: wakes the GUI thread if an offer left that to later; else nothing.
+    void wakeOwed();
 
     // Items accepted but not yet carried out.
     int size() const { return int(m_size.load(std::memory_order_relaxed)); }
@@ -73,6 +82,7 @@ private:
     std::mutex m_mutex;
     std::deque<NetworkRequest> m_items;
     bool m_wakePending = false;
+    bool m_wakeOwed = false;        // pending, but nobody has woken the GUI thread yet
     bool m_draining = false;        // GUI thread only
     std::atomic<std::size_t> m_size{0};
     std::atomic<std::size_t> m_highMark{4096};

@@ -5,7 +5,10 @@
 #include "filewriting.h"
 #include "tavrin.h"
 
+#include <QMetaObject>
+
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +50,10 @@ EventLog::EventLog(const QString &appDir, const Clock &clock, const QLocale &loc
     m_file->setRotation(RotateAt, m_oldPath);
 }
 
-EventLog::~EventLog() = default;
+EventLog::~EventLog()
+{
+    writeWaiting();
+}
 
 void EventLog::setFailureHandler(std::function<void(const QString &)> handler)
 {
@@ -56,8 +62,38 @@ void EventLog::setFailureHandler(std::function<void(const QString &)> handler)
 
 void EventLog::log(const QString &text)
 {
-    if (std::all_of(text.cbegin(), text.cend(), isBlank))
+    const QByteArray bytes = entry(text);
+    if (m_waiting.isEmpty()) {
+        if (!bytes.isEmpty())
+            write(bytes);
         return;
+    }
+    m_waiting += bytes;
+    writeWaiting();
+}
+
+void EventLog::logBeforeMore(const QString &text)
+{
+    // Past this much, waiting saves nothing worth the memory.
+    constexpr qsizetype MaxWaiting = 64 * 1024;
+    m_waiting += entry(text);
+    if (m_waiting.size() >= MaxWaiting) {
+        writeWaiting();
+        return;
+    }
+    if (m_waiting.isEmpty() || m_flushQueued)
+        return;
+    m_flushQueued = true;
+    QMetaObject::invokeMethod(&m_flushContext, [this] {
+        m_flushQueued = false;
+        writeWaiting();
+    }, Qt::QueuedConnection);
+}
+
+QByteArray EventLog::entry(const QString &text) const
+{
+    if (std::all_of(text.cbegin(), text.cend(), isBlank))
+        return {};
 
     QString say = text;
     say.replace(u"\r\n"_s, u"<br>"_s).replace(u'\r', u"<br>"_s).replace(u'\n', u"<br>"_s);
@@ -68,10 +104,21 @@ void EventLog::log(const QString &text)
                          + tagBuild(say, u"say")
                          + tagBuild(timeStamp(now), u"timestamp")
                          + u"\r\n";
-    const QByteArray bytes = toCp949(line);
+    return toCp949(line);
+}
 
+void EventLog::write(const QByteArray &bytes)
+{
     if (!m_file->append(bytes))
         failed(m_file->errorString());
+}
+
+void EventLog::writeWaiting()
+{
+    if (m_waiting.isEmpty())
+        return;
+    const QByteArray bytes = std::exchange(m_waiting, {});
+    write(bytes);
 }
 
 void EventLog::failed(const QString &reason)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QLocale>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -37,10 +39,20 @@ public:
     // caused it; the first such loss of the run goes to the failure handler.
     void log(const QString &text);
 
+    // As log(), for an entry that another is known to follow at once: it may wait for that one,
+    // so that a flood of messages costs one write per batch, not one per entry. A waiting entry
+    // is written before any later one, when the event loop next has its turn at the latest, and
+    // when the log is destroyed.
+    void logBeforeMore(const QString &text);
+
     // Told (with what went wrong, for the user) the first time an entry is lost in this run.
     void setFailureHandler(std::function<void(const QString &reason)> handler);
 
 private:
+    // The entry for text as bytes; empty when text is not logged.
+    QByteArray entry(const QString &text) const;
+    void write(const QByteArray &bytes);
+    void writeWaiting();
     void failed(const QString &reason);
 
     QString m_path;
@@ -52,4 +64,7 @@ private:
     std::unique_ptr<AppendFile> m_file;
     std::function<void(const QString &)> m_failureHandler;
     bool m_failureReported = false;
+    QByteArray m_waiting;           // entries held for one write
+    QObject m_flushContext;         // takes the queued flush of waiting entries with it
+    bool m_flushQueued = false;
 };

@@ -40,13 +40,16 @@ void Speech::sayRoutine(const QString &text)
 void Speech::sayRoutine(const QString &text, const QString &logText)
 {
     SpVoice1.speak(text);
-    sayUnheard(logText);
+    if (m_settings.saveEvents)
+        m_log.log(logText);
 }
 
 void Speech::sayUnheard(const QString &text)
 {
+    // The utterance that cuts this one off is logged at once after it: the two entries may share
+    // one write.
     if (m_settings.saveEvents)
-        m_log.log(text);
+        m_log.logBeforeMore(text);
 }
 
 void Speech::feedback(const QString &text)
