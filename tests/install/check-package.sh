@@ -39,7 +39,9 @@ if grep -vE '^\./usr/lib/((systemd/(user/.*)?)|(speech-dispatcher-modules/(sd_vo
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "depends: $depends"
-for lib in libqt6widgets6 libqt6network6 libcurl libespeak-ng qt6-qpa-plugins espeak-ng-data; do
+# libcurl, libmosquitto, libespeak-ng, libpulse and libsndfile are opened at run time, so the
+# package must name them itself.
+for lib in libqt6widgets6 libqt6network6 libcurl libmosquitto1 libespeak-ng libpulse0 libsndfile1 qt6-qpa-plugins espeak-ng-data; do
   grep -q "$lib" <<<"$depends" || { echo "Depends lacks $lib"; failed=1; }
 done
 
