@@ -44,7 +44,7 @@ struct Libcurl
 const Libcurl &libcurl()
 {
     static const Libcurl loaded = [] {
-        static SharedLibrary library("libcurl.so.4");
+        SharedLibrary library("libcurl.so.4");
         Libcurl api;
         const bool found = library.resolve(api.easy_cleanup, "curl_easy_cleanup")
                            && library.resolve(api.easy_getinfo, "curl_easy_getinfo")

@@ -95,7 +95,7 @@ struct Libespeak
 const Libespeak &libespeak()
 {
     static const Libespeak loaded = [] {
-        static SharedLibrary library("libespeak-ng.so.1");
+        SharedLibrary library("libespeak-ng.so.1");
         Libespeak api;
         api.loaded = library.resolve(api.Initialize, "espeak_Initialize")
                      && library.resolve(api.SetSynthCallback, "espeak_SetSynthCallback")
@@ -167,7 +167,6 @@ void EspeakEngine::start()
         libespeak().SetSynthCallback(&synthCallback);
         return rate;
     }();
-    m_sampleRate = sampleRate;
     m_ratePromise.set_value(sampleRate);
 }
 
@@ -329,10 +328,10 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool ope
         return true;
     }
     if (chunk.ssml.isEmpty()) {
-        const qsizetype frames = qsizetype(chunk.silenceMs) * std::max(m_sampleRate, 1) / 1000;
+        const qsizetype frames = qsizetype(chunk.silenceMs) * std::max(sampleRate(), 1) / 1000;
         return frames <= 0 || job.sink->deliverSilence(job.id, frames);
     }
-    if (m_sampleRate <= 0)
+    if (sampleRate() <= 0)
         return true;
     selectVoice(job.profile);
     applySettings(job.profile);
@@ -341,7 +340,7 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool ope
     context.sink = job.sink;
     context.id = job.id;
     context.trimming = opensSpeech;
-    context.leadFrames = qsizetype(m_sampleRate) * LeadMilliseconds / 1000;
+    context.leadFrames = qsizetype(sampleRate()) * LeadMilliseconds / 1000;
     t_context = &context;
     const QByteArray text = chunk.ssml.toUtf8();
     unsigned flags = espeakSSML | espeakCHARS_UTF8;

@@ -87,7 +87,6 @@ private:
     void selectVoice(const VoiceProfile &profile);
     void applySettings(const VoiceProfile &profile);
 
-    int m_sampleRate = 0;                      // the engine's thread's copy
     std::promise<int> m_ratePromise;
     std::shared_future<int> m_rate;
     std::mutex m_mutex;

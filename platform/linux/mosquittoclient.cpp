@@ -58,7 +58,7 @@ struct Libmosquitto
 const Libmosquitto &libmosquitto()
 {
     static const Libmosquitto loaded = [] {
-        static SharedLibrary library("libmosquitto.so.1");
+        SharedLibrary library("libmosquitto.so.1");
         Libmosquitto api;
         const bool found = library.resolve(api.connack_string, "mosquitto_connack_string")
                            && library.resolve(api.connect_async, "mosquitto_connect_async")
@@ -263,12 +263,12 @@ void runSession(const std::shared_ptr<Session> &s)
     ::pthread_setname_np(::pthread_self(), "vokari-mqtt");
     const MqttOptions &o = s->options;
     const QByteArray clientId = o.clientId.toUtf8();
-    const QString missing = libmosquitto().error;
-    mosquitto *mosq = missing.isEmpty() ? libmosquitto().new_(clientId.isEmpty() ? nullptr : clientId.constData(), true, s.get())
-                                        : nullptr;
-    if (!missing.isEmpty()) {
+    const bool loaded = libmosquitto().error.isEmpty();
+    mosquitto *mosq = loaded ? libmosquitto().new_(clientId.isEmpty() ? nullptr : clientId.constData(), true, s.get())
+                             : nullptr;
+    if (!loaded) {
         // No retry: the library will not appear while we wait.
-        s->report(MqttClient::State::Refused, missing);
+        s->report(MqttClient::State::Refused, libmosquitto().error);
     } else if (!mosq) {
         s->report(MqttClient::State::Refused, describe(MOSQ_ERR_ERRNO));
     } else if (const QString problem = configure(mosq, o); !problem.isEmpty()) {

@@ -34,7 +34,7 @@ struct Libpulse
 const Libpulse &libpulse()
 {
     static const Libpulse loaded = [] {
-        static SharedLibrary library("libpulse-simple.so.0");
+        SharedLibrary library("libpulse-simple.so.0");
         Libpulse api;
         const bool found = library.resolve(api.simple_drain, "pa_simple_drain")
                            && library.resolve(api.simple_flush, "pa_simple_flush")

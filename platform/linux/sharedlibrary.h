@@ -9,7 +9,8 @@ class SharedLibrary
 {
 public:
     // soname as the package installs it ("libcurl.so.4"); found the way the dynamic linker finds
-    // any library. The library stays loaded for the life of the program.
+    // any library. The library stays loaded for the life of the program, whatever becomes of this
+    // object: the functions resolved stay usable.
     explicit SharedLibrary(const char *soname);
 
     // The address of each function named, stored into the pointer given; false, with error() set,

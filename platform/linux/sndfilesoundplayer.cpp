@@ -29,7 +29,7 @@ struct Libsndfile
 const Libsndfile &libsndfile()
 {
     static const Libsndfile loaded = [] {
-        static SharedLibrary library("libsndfile.so.1");
+        SharedLibrary library("libsndfile.so.1");
         Libsndfile api;
         api.loaded = library.resolve(api.open, "sf_open") && library.resolve(api.readf_short, "sf_readf_short")
                      && library.resolve(api.close, "sf_close");

@@ -34,6 +34,7 @@ AppChannelServer::AppChannelServer(QObject *parent)
     m_server->setMaxPendingConnections(m_limits.maxClients);
     connect(m_server, &QLocalServer::newConnection, this, &AppChannelServer::newConnection);
     m_retry.setSingleShot(true);
+    m_retry.setInterval(m_limits.watchIntervalMs);
     connect(&m_retry, &QTimer::timeout, this, &AppChannelServer::watchSocket);
     connect(&m_folder, &QFileSystemWatcher::directoryChanged, this, &AppChannelServer::watchSocket);
 }
@@ -49,7 +50,6 @@ void AppChannelServer::setLimits(const Limits &limits)
 
 bool AppChannelServer::listen()
 {
-    m_retry.setInterval(m_limits.watchIntervalMs);
     const bool ok = openSocket();
     if (!m_nameTaken) {
         // A server that could not accept (out of descriptors) closes and removes its file; someone
