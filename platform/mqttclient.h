@@ -52,8 +52,10 @@ public:
     Q_ENUM(State)
 
     // Called on the network thread for every message that passed the size check; must not block.
-    // Returns false when the message could not be taken (counted in refusedMessages()).
-    using Sink = std::function<bool(const QString &topic, const QByteArray &payload)>;
+    // Returns false when the message could not be taken (counted in refusedMessages()). retained is
+    // the broker's mark of a message kept from before and replayed because this client subscribed:
+    // something left behind by someone at some time, not something sent now.
+    using Sink = std::function<bool(const QString &topic, const QByteArray &payload, bool retained)>;
 
     using QObject::QObject;
 
@@ -77,5 +79,7 @@ std::unique_ptr<MqttClient> createMqttClient();
 
 // One message, published and acknowledged (QoS 1), on a connection of its own. Returns an empty
 // string on success, else what went wrong. Waits at most timeoutMs.
+// Never retained: a retained message would be handed to every Vokari that connects later, at
+// every start, as if it were sent then (a retained power-off would switch computers off for good).
 QString mqttPublishOnce(const MqttOptions &options, const QString &topic, const QByteArray &payload,
-                        bool retain, int timeoutMs);
+                        int timeoutMs);

@@ -51,7 +51,7 @@ int publishOnBroker(const SendRequest &request, const QString &text)
     options.user = request.user;
     options.password = qEnvironmentVariable("VOKARI_MQTT_PASSWORD");
     const QString where = request.mqttHost + u':' + QString::number(request.mqttPort);
-    const QString error = mqttPublishOnce(options, mqttTopicFor(request), text.toUtf8(), false, request.timeoutMs);
+    const QString error = mqttPublishOnce(options, mqttTopicFor(request), text.toUtf8(), request.timeoutMs);
     if (!error.isEmpty())
         return fail(u"the MQTT broker at %1 did not take the message (%2)"_s.arg(where, error));
     return Delivered;

@@ -173,7 +173,7 @@ struct Session
             target, [target, state, detail] { emit target->stateChanged(state, detail); }, Qt::QueuedConnection);
     }
 
-    void deliver(const char *topic, const void *payload, int length)
+    void deliver(const char *topic, const void *payload, int length, bool retained)
     {
         if (length > options.maxPayload) {
             ++refused;
@@ -184,7 +184,7 @@ struct Session
         const std::lock_guard lock(mutex);
         if (abandoned)
             return;
-        if (!sink(topicText, bytes))
+        if (!sink(topicText, bytes, retained))
             ++refused;
     }
 
@@ -237,7 +237,7 @@ void onDisconnect(mosquitto *, void *data, int)
 
 void onMessage(mosquitto *, void *data, const mosquitto_message *message)
 {
-    static_cast<Session *>(data)->deliver(message->topic, message->payload, message->payloadlen);
+    static_cast<Session *>(data)->deliver(message->topic, message->payload, message->payloadlen, message->retain);
 }
 
 void sayGoodbye(mosquitto *mosq, Session &s)
@@ -424,8 +424,7 @@ struct OneShot
 
 } // namespace
 
-QString mqttPublishOnce(const MqttOptions &options, const QString &topic, const QByteArray &payload, bool retain,
-                        int timeoutMs)
+QString mqttPublishOnce(const MqttOptions &options, const QString &topic, const QByteArray &payload, int timeoutMs)
 {
     if (const QString missing = libmosquitto().error; !missing.isEmpty())
         return missing;
@@ -459,7 +458,7 @@ QString mqttPublishOnce(const MqttOptions &options, const QString &topic, const 
         return u"no answer from the broker in time"_s;
 
     const QByteArray topicBytes = topic.toUtf8();
-    rc = libmosquitto().publish(mosq, nullptr, topicBytes.constData(), int(payload.size()), payload.constData(), 1, retain);
+    rc = libmosquitto().publish(mosq, nullptr, topicBytes.constData(), int(payload.size()), payload.constData(), 1, false);
     while (rc == MOSQ_ERR_SUCCESS && !state.published && left() > 0)
         rc = libmosquitto().loop(mosq, int(std::min<qint64>(left(), 100)), 1);
     if (!state.published)

@@ -25,6 +25,7 @@ struct BrokerOptions
     QString user;        // with a password: only this user gets in
     QString password;
     bool tls = false;
+    bool persistent = false;   // keeps retained messages across a restart, as a real broker does
 };
 
 class MosquittoBroker
@@ -110,11 +111,13 @@ public:
     }
 
     // mosquitto_pub with QoS 1: returns once the broker has the message.
-    bool publish(const QString &topic, const QByteArray &payload) const
+    bool publish(const QString &topic, const QByteArray &payload, bool retain = false) const
     {
         QProcess pub;
-        pub.start(u"mosquitto_pub"_s,
-                  clientArguments() << u"-q"_s << u"1"_s << u"-t"_s << topic << u"-s"_s);
+        QStringList arguments = clientArguments() << u"-q"_s << u"1"_s << u"-t"_s << topic << u"-s"_s;
+        if (retain)
+            arguments << u"-r"_s;
+        pub.start(u"mosquitto_pub"_s, arguments);
         if (!pub.waitForStarted(5000))
             return false;
         pub.write(payload);
@@ -127,7 +130,8 @@ private:
     {
         QStringList conf{
             u"listener %1 127.0.0.1"_s.arg(m_port),
-            u"persistence false"_s,
+            m_options.persistent ? u"persistence true\npersistence_location %1/"_s.arg(m_dir.path())
+                                 : u"persistence false"_s,
             u"log_dest file %1"_s.arg(logFile()),
             u"log_type error"_s,
             u"log_type warning"_s,

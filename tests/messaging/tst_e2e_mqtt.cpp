@@ -85,6 +85,7 @@ private slots:
     void wrongPasswordIsSaidOnceAndNotRetried();
     void tlsWithACertificateMadeHere();
     void brokerThatComesBackIsReconnected();
+    void retainedMessagesAreThePastNotOrders();
     void vokariSendPublishesTheSameWay();
 };
 
@@ -204,6 +205,50 @@ void TestE2eMqtt::brokerThatComesBackIsReconnected()
     QTRY_COMPARE_WITH_TIMEOUT(states.last(stateTopic(u"zeta"_s)), u"online"_s, 30000);
     QVERIFY(broker.publish(u"vokari/zeta/say"_s, u"다시 왔습니다"_s.toUtf8()));
     QTRY_COMPARE_WITH_TIMEOUT(vokari.loggedSays(), QStringList{u"다시 왔습니다"_s}, 15000);
+}
+
+void TestE2eMqtt::retainedMessagesAreThePastNotOrders()
+{
+    BrokerOptions options;
+    options.persistent = true;
+    MosquittoBroker broker(options);
+    QVERIFY2(broker.start(), qPrintable(broker.output() + broker.log()));
+    // Left on the broker before this Vokari ever connected, by a slip of someone's retain flag.
+    QVERIFY(broker.publish(u"vokari/all/say"_s, u"지난주에 남긴 말"_s.toUtf8(), true));
+    QVERIFY(broker.publish(u"vokari/all/command"_s, "shutdownsystemnow", true));
+    QVERIFY(broker.publish(u"vokari/theta/voice"_s, u"컴퓨터 꺼 줘"_s.toUtf8(), true));
+
+    VokariProcess vokari;
+    QTemporaryDir config;
+    QVERIFY2(startOn(vokari, config, broker, Instance(u"theta"_s)), qPrintable(vokari.diagnostics()));
+    const auto retainedSeen = [&] { return vokari.trace().events(u"mqtt"_s).size(); };
+    QTRY_COMPARE_WITH_TIMEOUT(retainedSeen(), 3, 15000);
+    QVERIFY(broker.publish(u"vokari/all/say"_s, u"지금 보낸 말"_s.toUtf8()));
+    QTRY_VERIFY_WITH_TIMEOUT(vokari.loggedSays().contains(u"지금 보낸 말"_s), 15000);
+
+    // The broker goes down and comes back with what it kept: the same past, the same answer.
+    broker.stop();
+    QVERIFY2(broker.start(), qPrintable(broker.output() + broker.log()));
+    QTRY_COMPARE_WITH_TIMEOUT(retainedSeen(), 6, 30000);
+    QVERIFY(broker.publish(u"vokari/theta/say"_s, u"다시 보낸 말"_s.toUtf8()));
+    QTRY_VERIFY_WITH_TIMEOUT(vokari.loggedSays().contains(u"다시 보낸 말"_s), 15000);
+
+    QCOMPARE(vokari.loggedSays(), (QStringList{u"지금 보낸 말"_s, u"다시 보낸 말"_s}));
+    QVERIFY(!vokari.trace().spoken().join(u' ').contains(u"지난주"_s));
+    QCOMPARE(vokari.trace().commands(), QStringList());
+    QVERIFY(vokari.trace().events(u"poweroff"_s).isEmpty());
+    QStringList topics;
+    for (const QJsonObject &e : vokari.trace().events(u"mqtt"_s)) {
+        QCOMPARE(e.value(u"state"_s).toString(), u"retained"_s);
+        topics.append(e.value(u"topic"_s).toString());
+    }
+    topics.sort();
+    QCOMPARE(topics, (QStringList{u"vokari/all/command"_s, u"vokari/all/command"_s, u"vokari/all/say"_s,
+                                  u"vokari/all/say"_s, u"vokari/theta/voice"_s, u"vokari/theta/voice"_s}));
+    // Whoever runs the broker reads why nothing happened: once per topic and connection.
+    QTRY_COMPARE_WITH_TIMEOUT(vokari.standardError().count(u"retained message on vokari/all/command"_s), 2, 5000);
+    QVERIFY(vokari.isRunning());
+    QVERIFY(vokari.stop());
 }
 
 void TestE2eMqtt::vokariSendPublishesTheSameWay()

@@ -4,6 +4,8 @@
 #include "mqttsettings.h"
 #include "mqtttopics.h"
 #include "recordingdialogs.h"
+#include "trace.h"
+#include "tracereader.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -66,6 +68,7 @@ private slots:
     void linkSubscribesAndLeavesAState();
     void disabledOrWithoutBrokerStaysOff();
     void messagesReachTheGuiThreadInOrderAndBounded();
+    void retainedMessagesAreTracedNotCarriedOut();
     void refusedCredentialsAreSaidOnce();
 };
 
@@ -167,7 +170,8 @@ void TestMqtt::linkSubscribesAndLeavesAState()
 {
     FakeMqttClient client;
     RecordingDialogs dialogs;
-    MqttLink link(client, dialogs);
+    Trace trace;
+    MqttLink link(client, dialogs, trace);
     link.apply(enabledSettings());
     QVERIFY(client.running);
     const MqttOptions &o = client.options;
@@ -199,7 +203,8 @@ void TestMqtt::disabledOrWithoutBrokerStaysOff()
 {
     FakeMqttClient client;
     RecordingDialogs dialogs;
-    MqttLink link(client, dialogs);
+    Trace trace;
+    MqttLink link(client, dialogs, trace);
     link.apply(enabledSettings());
     MqttSettings off = enabledSettings();
     off.enabled = false;
@@ -217,7 +222,8 @@ void TestMqtt::messagesReachTheGuiThreadInOrderAndBounded()
 {
     FakeMqttClient client;
     RecordingDialogs dialogs;
-    MqttLink link(client, dialogs);
+    Trace trace;
+    MqttLink link(client, dialogs, trace);
     link.setHighMark(3);
     link.apply(enabledSettings());
     QSignalSpy received(&link, &MqttLink::requestReceived);
@@ -225,8 +231,8 @@ void TestMqtt::messagesReachTheGuiThreadInOrderAndBounded()
     QList<bool> taken;
     std::thread network([&] {
         for (const char *text : {"one", "two", "three", "four"})
-            taken.append(client.sink(u"vokari/all/say"_s, text));
-        taken.append(client.sink(u"vokari/room8/say"_s, "not ours, nothing to take"));
+            taken.append(client.sink(u"vokari/all/say"_s, text, false));
+        taken.append(client.sink(u"vokari/room8/say"_s, "not ours, nothing to take", false));
     });
     network.join();
     // Above the high mark a message is refused, as a network request would be answered 503.
@@ -243,7 +249,8 @@ void TestMqtt::refusedCredentialsAreSaidOnce()
 {
     FakeMqttClient client;
     RecordingDialogs dialogs;
-    MqttLink link(client, dialogs);
+    Trace trace;
+    MqttLink link(client, dialogs, trace);
     link.apply(enabledSettings());
     emit client.stateChanged(MqttClient::State::Refused, u"the broker refused the user name or password"_s);
     QCOMPARE(dialogs.messages.size(), 1);
@@ -255,6 +262,65 @@ void TestMqtt::refusedCredentialsAreSaidOnce()
     link.apply(enabledSettings());
     QVERIFY(client.running);
     QCOMPARE(client.starts, 2);
+}
+
+namespace {
+QStringList warnings;
+void keepWarnings(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        warnings.append(text);
+}
+} // namespace
+
+void TestMqtt::retainedMessagesAreTracedNotCarriedOut()
+{
+    FakeMqttClient client;
+    RecordingDialogs dialogs;
+    TraceReader reader;
+    Trace trace(reader.path());
+    MqttLink link(client, dialogs, trace);
+    link.apply(enabledSettings());
+    emit client.stateChanged(MqttClient::State::Connected, {});
+    QSignalSpy received(&link, &MqttLink::requestReceived);
+    warnings.clear();
+    const QtMessageHandler before = qInstallMessageHandler(keepWarnings);
+
+    QList<bool> taken;
+    std::thread network([&] {
+        taken.append(client.sink(u"vokari/all/command"_s, "shutdownsystemnow", true));
+        taken.append(client.sink(u"vokari/room7/say"_s, "left here last week", true));
+        taken.append(client.sink(u"vokari/all/command"_s, "shutdownsystemnow", true));
+        taken.append(client.sink(u"vokari/all/voice"_s, "컴퓨터 꺼", true));
+        taken.append(client.sink(u"vokari/room7/say"_s, "sent now", false));
+    });
+    network.join();
+    // Taken, so not counted as refused for lack of room; only the last one is carried out.
+    QCOMPARE(taken, (QList<bool>{true, true, true, true, true}));
+    QTRY_COMPARE(received.count(), 1);
+    QCOMPARE(received.at(0).at(0).value<NetworkRequest>().message, u"sent now"_s);
+    QTRY_COMPARE(reader.events(u"mqtt"_s).size(), 4);
+    QCOMPARE(reader.events(u"mqtt"_s).first(),
+             (QJsonObject{{u"t"_s, reader.events(u"mqtt"_s).first().value(u"t"_s)},
+                          {u"ev"_s, u"mqtt"_s},
+                          {u"topic"_s, u"vokari/all/command"_s},
+                          {u"state"_s, u"retained"_s}}));
+
+    // Said once per topic on a connection, and again after the next connection.
+    const auto saidFor = [](const QString &topic) {
+        return std::count_if(warnings.cbegin(), warnings.cend(),
+                             [&](const QString &w) { return w.contains(u"retained"_s) && w.contains(topic); });
+    };
+    QCOMPARE(saidFor(u"vokari/all/command"_s), 1);
+    QCOMPARE(saidFor(u"vokari/room7/say"_s), 1);
+    QCOMPARE(saidFor(u"vokari/all/voice"_s), 1);
+    emit client.stateChanged(MqttClient::State::Lost, u"gone"_s);
+    emit client.stateChanged(MqttClient::State::Connected, {});
+    client.sink(u"vokari/all/command"_s, "shutdownsystemnow", true);
+    QTRY_COMPARE(saidFor(u"vokari/all/command"_s), 2);
+    qInstallMessageHandler(before);
+    QCOMPARE(received.count(), 1);
+    QVERIFY(dialogs.messages.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestMqtt)

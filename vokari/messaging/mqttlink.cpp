@@ -2,15 +2,17 @@
 
 #include "dialogs.h"
 #include "mqtttopics.h"
+#include "trace.h"
 
 #include <QDebug>
 
 using namespace Qt::StringLiterals;
 
-MqttLink::MqttLink(MqttClient &client, Dialogs &dialogs, QObject *parent)
+MqttLink::MqttLink(MqttClient &client, Dialogs &dialogs, Trace &trace, QObject *parent)
     : QObject(parent)
     , m_client(client)
     , m_dialogs(dialogs)
+    , m_trace(trace)
     , m_handOver(this, [this](const NetworkRequest &request, bool followedByMessage) {
         emit requestReceived(request, followedByMessage);
     })
@@ -74,10 +76,14 @@ void MqttLink::apply(const MqttSettings &settings)
             options.subscriptions.append(MqttTopics::topic(prefix, who, kind));
     }
     m_lossSaid = false;
-    m_client.start(options, [this, prefix, name](const QString &topic, const QByteArray &payload) {
+    m_client.start(options, [this, prefix, name](const QString &topic, const QByteArray &payload, bool retained) {
         NetworkRequest request = requestFor(topic, payload, prefix, name);
         if (request.isEmpty())
             return true;
+        if (retained) {
+            QMetaObject::invokeMethod(this, [this, topic] { retainedIgnored(topic); }, Qt::QueuedConnection);
+            return true;
+        }
         return m_handOver.offer(std::move(request));
     });
 }
@@ -109,6 +115,7 @@ void MqttLink::clientStateChanged(MqttClient::State state, const QString &detail
     case MqttClient::State::Connected:
         m_connected = true;
         m_lossSaid = false;
+        m_retainedSaid.clear();
         qInfo("Vokari: connected to the MQTT broker %s as %s", broker.constData(),
               qPrintable(m_settings.effectiveName()));
         break;
@@ -129,4 +136,18 @@ void MqttLink::clientStateChanged(MqttClient::State state, const QString &detail
                           u"Vokari"_s, Dialogs::Icon::Warning);
         break;
     }
+}
+
+void MqttLink::retainedIgnored(const QString &topic)
+{
+    m_trace.write(u"mqtt"_s, {{u"topic"_s, topic}, {u"state"_s, u"retained"_s}});
+    if (m_retainedSaid.contains(topic))
+        return;
+    m_retainedSaid.insert(topic);
+    const QByteArray broker = m_settings.brokerText().toLocal8Bit();
+    const QByteArray name = topic.toUtf8();
+    qWarning("Vokari: the MQTT broker %s holds a retained message on %s; it was left there earlier and is "
+             "ignored, not spoken or carried out. Publish messages for Vokari without the retain flag, and clear "
+             "this one with: mosquitto_pub -h HOST -r -n -t '%s'",
+             broker.constData(), name.constData(), name.constData());
 }

@@ -5,21 +5,26 @@
 #include "mqttsettings.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 class Dialogs;
+class Trace;
 
 // Vokari as one more client of an MQTT broker, beside the three receiving modes. Messages on this
 // computer's topics and on the topics for all computers become the same work items as network
 // requests and reach the GUI thread through the same bounded hand-over: the client's network
 // thread only sorts them by topic. The state topic tells the broker's other clients whether this
 // Vokari listens.
+// A message the broker replays because it was retained is a state someone left behind, not a
+// message for now: it is neither spoken, obeyed nor relayed, only traced and said once per topic
+// and connection on standard error, so that whoever runs the broker learns why nothing happened.
 class MqttLink : public QObject
 {
     Q_OBJECT
 
 public:
-    MqttLink(MqttClient &client, Dialogs &dialogs, QObject *parent = nullptr);
+    MqttLink(MqttClient &client, Dialogs &dialogs, Trace &trace, QObject *parent = nullptr);
     ~MqttLink() override;
 
     // Connects as the settings say (after closing the connection there was), or stays off. The
@@ -48,11 +53,14 @@ signals:
 
 private:
     void clientStateChanged(MqttClient::State state, const QString &detail);
+    void retainedIgnored(const QString &topic);
 
     MqttClient &m_client;
     Dialogs &m_dialogs;
+    Trace &m_trace;
     MqttSettings m_settings;
     MessageHandOver m_handOver;
     bool m_connected = false;
     bool m_lossSaid = false;
+    QSet<QString> m_retainedSaid;   // topics whose retained message was said on this connection
 };
