@@ -16,8 +16,6 @@ cleanup() {
 trap cleanup EXIT
 
 export XDG_RUNTIME_DIR=$D PULSE_SERVER=unix:$D/pulse.sock
-display_number=$(( 90 + RANDOM % 400 ))
-export DISPLAY=:$display_number
 
 if command -v pulseaudio >/dev/null; then
   HOME=$D pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
@@ -27,15 +25,22 @@ if command -v pulseaudio >/dev/null; then
   pids+=($!)
 fi
 if command -v Xvfb >/dev/null; then
-  Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$D/xvfb.log" 2>&1 &
+  # Xvfb takes the first display number that is free and writes it once it accepts clients, so
+  # a second test run (or a developer's own X server) is never met on the same display.
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$D/display" >"$D/xvfb.log" 2>&1 &
   pids+=($!)
 fi
 
 for _ in $(seq 1 100); do
-  [ -S "$D/pulse.sock" ] && [ -e "/tmp/.X11-unix/X$display_number" ] && break
+  [ -S "$D/pulse.sock" ] && { ! command -v Xvfb >/dev/null || [ -s "$D/display" ]; } && break
   sleep 0.1
 done
 [ -S "$D/pulse.sock" ] || echo "warning: PulseAudio did not start; audio tests use the null output" >&2
+if [ -s "$D/display" ]; then
+  export DISPLAY=:$(head -n 1 "$D/display")
+else
+  echo "warning: Xvfb did not start" >&2
+fi
 
 if command -v matchbox-window-manager >/dev/null; then
   matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &

@@ -17,9 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A loopback address no other test uses.
-const QString Address = u"127.0.0.64"_s;
-
 bool serverIsOn(const VokariProcess &vokari)
 {
     for (const QJsonObject &e : vokari.trace().events(u"server"_s))
@@ -59,13 +56,16 @@ private slots:
         VokariProcess vokari;
         vokari.unsetEnv(u"VOKARI_AUDIO"_s);   // the real output, on the hung server
         vokari.setEnv(u"PULSE_SERVER"_s, u"unix:"_s + hung.fullServerName());
+        const testnet::LoopbackAddress at = testnet::freeLoopbackAddress();
+        if (!at.port80Free)
+            vokari.setWithoutPrivilegedPorts();
         const int port = testnet::freePort(QHostAddress::AnyIPv4);
         TSettings s;
         applySettingsDefaults(s, vokari.appDir());
         s.startWithFunctions = true;
         s.timeAnnouncement = s.sponsorSignal = s.greetingAtStart = false;
         s.serverMode = s.voiceFeedback = true;
-        s.serverIP = Address;
+        s.serverIP = at.text();
         s.serverPort = QString::number(port);
         const QByteArray record = encodeSettings(s);
         QCOMPARE(record.size(), SettingsRecordSize);
@@ -76,7 +76,7 @@ private slots:
         QVERIFY2(!kept.isEmpty() || hung.hasPendingConnections(), "the program never asked the sound server");
 
         QTcpSocket client;
-        client.connectToHost(QHostAddress(Address), quint16(port));
+        client.connectToHost(at.address, quint16(port));
         QVERIFY(client.waitForConnected(3000));
         client.write("GET /vokari=" + QUrl::toPercentEncoding(u"소리 없이 말합니다"_s) + "=vokari HTTP/1.1\r\nHost: x\r\n\r\n");
         QTRY_VERIFY_WITH_TIMEOUT(vokari.trace().texts(u"speak"_s).contains(u"소리 없이 말합니다"_s), 10000);

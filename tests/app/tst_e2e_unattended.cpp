@@ -2,6 +2,7 @@
 // and ended by the signals of a log-out, `systemctl --user stop` or Ctrl+C, whatever box is open.
 #include "httpclient.h"
 #include "settingsrecord.h"
+#include "testnet.h"
 #include "vokariprocess.h"
 #include "xwindows.h"
 
@@ -22,25 +23,6 @@ namespace {
 
 const QString defaultsMessage = u"환경설정을 가져올 수 없어서 기본적인 설정으로 시작합니다."_s;
 const QString waitingForNetwork = u"네트워크로부터 오는 메세지를 기다립니다."_s;
-
-// Root may bind port 80, which the message server always asks for; without the capability the
-// program meets port 80 as an ordinary user does (skipped) and never collides with another
-// program on this machine that holds it.
-bool runAsOrdinaryUser(VokariProcess &vokari, const QTemporaryDir &dir)
-{
-    if (::geteuid() != 0)
-        return true;
-    const QString wrapper = dir.filePath(u"vokari-unprivileged"_s);
-    QFile file(wrapper);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write("#!/bin/sh\nexec setpriv --bounding-set=-net_bind_service --inh-caps=-net_bind_service '"
-               + VokariProcess::programPath().toUtf8() + "' \"$@\"\n");
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    vokari.setProgram(wrapper);
-    return true;
-}
 
 // The shared libraries the process has mapped, by file name.
 QStringList mappedLibraries(qint64 pid)
@@ -84,15 +66,15 @@ void TestE2eUnattended::initTestCase()
 
 void TestE2eUnattended::firstStartWithoutDisplayServes()
 {
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::AnyIPv4, HeadlessServerPort))
-            QSKIP("the message port of an unattended first start is taken on this machine");
-    }
-    QTemporaryDir wrapperDir;
+    // The first start's port is fixed, on every interface: a second test run waits its turn.
+    const auto turn = testnet::holdFixedPort(HeadlessServerPort);
+    if (!testnet::portIsFree(QHostAddress(QHostAddress::AnyIPv4), HeadlessServerPort))
+        QSKIP("the message port of an unattended first start is taken on this machine");
     VokariProcess vokari;
     vokari.unsetEnv(u"VOKARI_ANSWER"_s);
-    QVERIFY(runAsOrdinaryUser(vokari, wrapperDir));
+    // Root may bind port 80, which the message server always asks for: the program meets it as an
+    // ordinary user does (left out) and never collides with a server of this machine that holds it.
+    vokari.setWithoutPrivilegedPorts();
     QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
 
     // The box nobody can click was taken as read and went to standard error, the status to

@@ -78,7 +78,11 @@ done
 # Errors and warnings fail; what is so on purpose is overridden, with its reason, in the
 # package's own overrides file (data/package/lintian-overrides). Informational tags are shown.
 if command -v lintian >/dev/null; then
-  lintian --fail-on error,warning --display-info "$deb" || { echo "lintian found faults above"; failed=1; }
+  verdict=$(lintian --fail-on error,warning --display-info "$deb") || { echo "lintian found faults below"; failed=1; }
+  [ -z "$verdict" ] || echo "$verdict"
+  # The programs are built with the distribution's hardening (fortify, stack protector, full RELRO
+  # with bind-now, PIE): even lintian's informational hardening tags must not appear.
+  if grep -q 'hardening-' <<<"$verdict"; then echo "the binaries lack hardening, above"; failed=1; fi
 else
   echo "lintian is not installed (scripts/install-deps.sh installs it)"; failed=1
 fi

@@ -20,9 +20,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The loopback addresses this test gives its instances; no other test uses them.
-const QString FirstAddress = u"127.0.0.61"_s;
-const QString SecondAddress = u"127.0.0.62"_s;
+// The loopback addresses this test gives its instances, drawn once per run.
+const testnet::LoopbackAddress &first()
+{
+    static const testnet::LoopbackAddress drawn = testnet::freeLoopbackAddress();
+    return drawn;
+}
+
+const testnet::LoopbackAddress &second()
+{
+    static const testnet::LoopbackAddress drawn = [] {
+        testnet::LoopbackAddress other = testnet::freeLoopbackAddress();
+        while (other.address == first().address)
+            other = testnet::freeLoopbackAddress();
+        return other;
+    }();
+    return drawn;
+}
 
 const QByteArray FixedReply = "Vokari : Your message has been sent.";
 
@@ -43,6 +57,9 @@ TSettings receivingSettings(const QString &appDir, const QString &address, int p
 
 bool startWith(VokariProcess &vokari, const TSettings &settings)
 {
+    for (const testnet::LoopbackAddress *address : {&first(), &second()})
+        if (settings.serverIP == address->text() && !address->port80Free)
+            vokari.setWithoutPrivilegedPorts();
     const QByteArray record = encodeSettings(settings);
     return record.size() == SettingsRecordSize && vokari.writeAppFile(u"vokari.ini"_s, record) && vokari.start();
 }
@@ -143,21 +160,21 @@ void TestE2eMessaging::networkMessageIsSpokenAndLogged()
     QFETCH(bool, voiceFeedback);
     VokariProcess vokari;
     const int port = testnet::freePort(QHostAddress::AnyIPv4);
-    TSettings s = receivingSettings(vokari.appDir(), FirstAddress, port);
+    TSettings s = receivingSettings(vokari.appDir(), first().text(), port);
     s.voiceFeedback = voiceFeedback;
     QVERIFY2(startWith(vokari, s), qPrintable(vokari.diagnostics()));
     const QString allInterfaces = u"0.0.0.0:"_s + QString::number(port);
     const bool port80 = serverBindings(vokari, u"skipped"_s).isEmpty();   // refused to non-root users
     QCOMPARE(serverBindings(vokari),
-             (port80 ? QStringList{FirstAddress + u":80"_s, allInterfaces} : QStringList{allInterfaces}));
+             (port80 ? QStringList{first().text() + u":80"_s, allInterfaces} : QStringList{allInterfaces}));
 
     const QString fromNet = u"안녕하세요 보카리, 네트워크에서 왔어요"_s;
     const QString fromApp = u"프로그램에서 온 메세지"_s;
-    const testnet::Reply reply = get(FirstAddress, port, marked("vokari", fromNet));
+    const testnet::Reply reply = get(first().text(), port, marked("vokari", fromNet));
     QCOMPARE(reply.status, 200);
     QCOMPARE(reply.body, FixedReply);
     if (port80)   // the configured address answers at port 80 too; an empty message does nothing
-        QCOMPARE(get(FirstAddress, 80, "/vokari==vokari").body, FixedReply);
+        QCOMPARE(get(first().text(), 80, "/vokari==vokari").body, FixedReply);
     // Messages from programs are spoken whatever the voice feedback says.
     QVERIFY(sendToApp(vokari, fromApp));
 
@@ -174,7 +191,7 @@ void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
 {
     VokariProcess vokari;
     const int port = testnet::freePort(QHostAddress::AnyIPv4);
-    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
+    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), first().text(), port)), qPrintable(vokari.diagnostics()));
 
     // Minutes of speech: the voice is still busy with it when the other two arrive.
     const QString sentence = u"보카리가 아주 긴 글을 처음부터 끝까지 천천히 읽고 있습니다. "_s.repeated(30);
@@ -184,7 +201,7 @@ void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart(), QStringList{sentence}, 10000);
     QVERIFY(sendToApp(vokari, queued));
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart().size(), 2, 10000);
-    QCOMPARE(get(FirstAddress, port, marked("vokari", urgent)).status, 200);
+    QCOMPARE(get(first().text(), port, marked("vokari", urgent)).status, 200);
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart().size(), 3, 10000);
 
     QVERIFY(vokari.stop());
@@ -208,15 +225,15 @@ void TestE2eMessaging::relayToASecondVokari()
 
     VokariProcess target;
     const int targetPort = testnet::freePort(QHostAddress::AnyIPv4);
-    QVERIFY2(startWith(target, receivingSettings(target.appDir(), SecondAddress, targetPort)),
+    QVERIFY2(startWith(target, receivingSettings(target.appDir(), second().text(), targetPort)),
              qPrintable(target.diagnostics()));
 
     VokariProcess relay;
     const int relayPort = testnet::freePort(QHostAddress::AnyIPv4);
-    TSettings s = receivingSettings(relay.appDir(), FirstAddress, relayPort);
+    TSettings s = receivingSettings(relay.appDir(), first().text(), relayPort);
     s.relayMode = true;
     s.relayOption = relayOption;
-    s.relayIP = SecondAddress;
+    s.relayIP = second().text();
     s.relayPort = QString::number(targetPort);
     QVERIFY2(startWith(relay, s), qPrintable(relay.diagnostics()));
 
@@ -230,7 +247,7 @@ void TestE2eMessaging::relayToASecondVokari()
     // from the start on, although a headless Vokari never shows the window.
     QCOMPARE(boxesSinceStart(relay), QString());
     QCOMPARE(target.trace().spokenSinceStart(), QStringList{fromApp});
-    QCOMPARE(get(FirstAddress, relayPort, marked("vokari", fromNet)).body, FixedReply);
+    QCOMPARE(get(first().text(), relayPort, marked("vokari", fromNet)).body, FixedReply);
     QTRY_COMPARE_WITH_TIMEOUT(target.trace().spokenSinceStart(), (QStringList{fromApp, fromNet}), 10000);
 
     QVERIFY(relay.stop());
@@ -248,13 +265,13 @@ void TestE2eMessaging::commandsReachTheInterpreter()
 {
     VokariProcess vokari;
     const int port = testnet::freePort(QHostAddress::AnyIPv4);
-    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
+    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), first().text(), port)), qPrintable(vokari.diagnostics()));
 
     // Commands keep their spaces; voice commands lose them. A command beside a message wins.
     const QString ignored = u"명령과 함께 온 메세지"_s;
-    QCOMPARE(get(FirstAddress, port, marked("vokaricommand", u"nextsong please"_s)).body, FixedReply);
-    QCOMPARE(get(FirstAddress, port, marked("vokarivoice", u"지금 몇 시야"_s)).body, FixedReply);
-    QCOMPARE(get(FirstAddress, port, marked("vokari", ignored) + marked("vokaricommand", u"stopsong"_s)).body, FixedReply);
+    QCOMPARE(get(first().text(), port, marked("vokaricommand", u"nextsong please"_s)).body, FixedReply);
+    QCOMPARE(get(first().text(), port, marked("vokarivoice", u"지금 몇 시야"_s)).body, FixedReply);
+    QCOMPARE(get(first().text(), port, marked("vokari", ignored) + marked("vokaricommand", u"stopsong"_s)).body, FixedReply);
 
     const QStringList expected{u"command: nextsong please"_s, u"voice: 지금몇시야"_s, u"command: stopsong"_s};
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().commands(), expected, 10000);
@@ -268,7 +285,7 @@ void TestE2eMessaging::requestsFromWebPagesAreRefused()
 {
     VokariProcess vokari;
     const int port = testnet::freePort(QHostAddress::AnyIPv4);
-    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
+    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), first().text(), port)), qPrintable(vokari.diagnostics()));
 
     const QString fromPage = u"웹 페이지가 몰래 보낸 메세지"_s;
     const QList<QList<QByteArray>> fromWebPages{
@@ -282,14 +299,14 @@ void TestE2eMessaging::requestsFromWebPagesAreRefused()
     };
     for (const QList<QByteArray> &headers : fromWebPages) {
         for (const QByteArray &target : {marked("vokari", fromPage), marked("vokaricommand", u"browse:<homepage>"_s)}) {
-            const testnet::Reply reply = get(FirstAddress, port, target, headers);
+            const testnet::Reply reply = get(first().text(), port, target, headers);
             QVERIFY2(reply.status == 403, headers.join(", ").constData());
             QVERIFY(!reply.body.contains("sent"));
         }
     }
     // Typed into the address bar: the browser says "none", and that is served.
     const QString typed = u"주소창에 직접 쓴 메세지"_s;
-    QCOMPARE(get(FirstAddress, port, marked("vokari", typed), {"Sec-Fetch-Site: none"}).body, FixedReply);
+    QCOMPARE(get(first().text(), port, marked("vokari", typed), {"Sec-Fetch-Site: none"}).body, FixedReply);
 
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart(), QStringList{typed}, 10000);
     QVERIFY(vokari.stop());
@@ -304,12 +321,13 @@ void TestE2eMessaging::serverOffRefusesConnections()
     // switch as saved: a start with network receive mode off answers nothing on either binding.
     VokariProcess vokari;
     const int port = testnet::freePort(QHostAddress::AnyIPv4);
-    TSettings s = receivingSettings(vokari.appDir(), FirstAddress, port);
+    TSettings s = receivingSettings(vokari.appDir(), first().text(), port);
     s.serverMode = false;
     QVERIFY2(startWith(vokari, s), qPrintable(vokari.diagnostics()));
 
-    QVERIFY(get(FirstAddress, port, marked("vokari", u"들리나요"_s)).refused);
-    QVERIFY(get(FirstAddress, 80, marked("vokari", u"들리나요"_s)).refused);
+    QVERIFY(get(first().text(), port, marked("vokari", u"들리나요"_s)).refused);
+    if (first().port80Free)
+        QVERIFY(get(first().text(), 80, marked("vokari", u"들리나요"_s)).refused);
     QVERIFY(serverBindings(vokari).isEmpty());
     // Alive and listening to programs all the same.
     QVERIFY(sendToApp(vokari, u"프로그램 메세지는 받습니다"_s));
@@ -324,7 +342,7 @@ void TestE2eMessaging::squattedChannelNameIsReported()
     QLocalServer squatter;
     QVERIFY(squatter.listen(AppChannel::serverName(vokari.runtimeDir())));
     const int port = testnet::freePort(QHostAddress::AnyIPv4);
-    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), FirstAddress, port)), qPrintable(vokari.diagnostics()));
+    QVERIFY2(startWith(vokari, receivingSettings(vokari.appDir(), first().text(), port)), qPrintable(vokari.diagnostics()));
 
     const QStringList boxes = vokari.trace().texts(u"message"_s);
     QVERIFY2(boxes.join(u'|').contains(u"[어플리케이션 수신 mode]를 끕니다"_s), qPrintable(boxes.join(u'|')));

@@ -101,6 +101,11 @@ void VokariProcess::setEnv(const QString &name, const QString &value)
     m_env.insert(name, value.isNull() ? u""_s : value);
 }
 
+void VokariProcess::setWithoutPrivilegedPorts()
+{
+    m_withoutPrivilegedPorts = true;
+}
+
 void VokariProcess::unsetEnv(const QString &name)
 {
     m_env.insert(name, QString());
@@ -201,7 +206,13 @@ bool VokariProcess::launch()
     m_error.clear();
     m_trace->clear();
     m_process = std::make_unique<QProcess>();
-    m_process->setProgram(program);
+    if (m_withoutPrivilegedPorts && ::geteuid() == 0) {
+        // setpriv executes the program in its own process: pid() stays the program's.
+        m_process->setProgram(u"setpriv"_s);
+        m_process->setArguments({u"--bounding-set=-net_bind_service"_s, u"--inh-caps=-net_bind_service"_s, program});
+    } else {
+        m_process->setProgram(program);
+    }
     m_process->setProcessEnvironment(environment());
     m_process->setWorkingDirectory(appDir());
     m_process->setStandardInputFile(QProcess::nullDevice());

@@ -34,6 +34,9 @@ public:
     void setAudio(const QString &audio);       // VOKARI_AUDIO; default "null"
     void setAnswer(const QString &answer);     // VOKARI_ANSWER; default "yes"
     void setDisplay(const QString &display);   // X display to run on; default empty: headless
+    // Runs the program without the privilege to bind ports below 1024, as an ordinary user: a
+    // test run as root then meets port 80 as users do (left out) and never the machine's own server.
+    void setWithoutPrivilegedPorts();
     void setEnv(const QString &name, const QString &value);   // any other variable
     void unsetEnv(const QString &name);
     // Runs the program under libfaketime, its clock set by moment ("@2024-03-05 15:04:05 x20":
@@ -88,6 +91,7 @@ private:
     QTemporaryDir m_ownAppDir;
     QTemporaryDir m_ownRuntimeDir;
     QString m_program;
+    bool m_withoutPrivilegedPorts = false;
     QString m_appDir;
     QString m_runtimeDir;
     QString m_display;

@@ -20,11 +20,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The loopback address this test gives its Vokari; no other test uses it.
-const QString VokariAddress = u"127.0.0.64"_s;
-
 // Receiving from programs and from the network, speaking what comes in, nothing timed.
-TSettings receivingSettings(const QString &appDir, int port)
+TSettings receivingSettings(const QString &appDir, const QString &address, int port)
 {
     TSettings s;
     applySettingsDefaults(s, appDir);
@@ -32,7 +29,7 @@ TSettings receivingSettings(const QString &appDir, int port)
     s.timeAnnouncement = s.sponsorSignal = false;
     s.greetingAtStart = false;
     s.serverMode = s.appMessageMode = s.voiceFeedback = true;
-    s.serverIP = VokariAddress;
+    s.serverIP = address;
     s.serverPort = QString::number(port);
     return s;
 }
@@ -79,8 +76,11 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!VokariProcess::programPath().isEmpty(), "VOKARI_BUILD_APPDIR is not set");
+        m_at = testnet::freeLoopbackAddress();
+        if (!m_at.port80Free)
+            m_vokari.setWithoutPrivilegedPorts();
         m_port = testnet::freePort(QHostAddress::AnyIPv4);
-        const QByteArray record = encodeSettings(receivingSettings(m_vokari.appDir(), m_port));
+        const QByteArray record = encodeSettings(receivingSettings(m_vokari.appDir(), m_at.text(), m_port));
         QCOMPARE(record.size(), SettingsRecordSize);
         QVERIFY(m_vokari.writeAppFile(u"vokari.ini"_s, record));
         QVERIFY2(m_vokari.start(), qPrintable(m_vokari.diagnostics()));
@@ -145,7 +145,7 @@ private slots:
         QFETCH(QString, memo);
         QFETCH(QString, said);
         const qsizetype before = m_vokari.trace().spokenSinceStart().size();
-        m_window->edIPtoSend->setText(VokariAddress);
+        m_window->edIPtoSend->setText(m_at.text());
         m_window->edPorttoSend->setText(QString::number(m_port));
         m_window->MemoIPSend->setPlainText(memo);
         press(2, Qt::Key_F9);
@@ -182,6 +182,7 @@ private:
     }
 
     VokariProcess m_vokari;
+    testnet::LoopbackAddress m_at;
     int m_port = 0;
     std::unique_ptr<HttpClient> m_http = createHttpClient();
     RecordingDialogs m_dialogs;
