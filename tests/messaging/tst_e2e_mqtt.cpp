@@ -86,6 +86,7 @@ private slots:
     void tlsWithACertificateMadeHere();
     void brokerThatComesBackIsReconnected();
     void retainedMessagesAreThePastNotOrders();
+    void twoVokariWithOneNameBothListen();
     void vokariSendPublishesTheSameWay();
 };
 
@@ -249,6 +250,27 @@ void TestE2eMqtt::retainedMessagesAreThePastNotOrders()
     QTRY_COMPARE_WITH_TIMEOUT(vokari.standardError().count(u"retained message on vokari/all/command"_s), 2, 5000);
     QVERIFY(vokari.isRunning());
     QVERIFY(vokari.stop());
+}
+
+void TestE2eMqtt::twoVokariWithOneNameBothListen()
+{
+    MosquittoBroker broker;
+    QVERIFY2(broker.start(), qPrintable(broker.output() + broker.log()));
+    MosquittoWatch states(broker, u"vokari/+/state"_s);
+    VokariProcess first, second;
+    QTemporaryDir firstConfig, secondConfig;
+    QVERIFY2(startOn(first, firstConfig, broker, Instance(u"iota"_s)), qPrintable(first.diagnostics()));
+    QTRY_COMPARE_WITH_TIMEOUT(states.last(stateTopic(u"iota"_s)), u"online"_s, 15000);
+    QVERIFY2(startOn(second, secondConfig, broker, Instance(u"iota"_s)), qPrintable(second.diagnostics()));
+    QTRY_COMPARE_WITH_TIMEOUT(states.lines().count(u"vokari/iota/state online"_s), 2, 15000);
+
+    // Neither displaces the other: no connection is closed for the other's sake, no will is left.
+    QTest::qWait(3000);
+    QVERIFY2(!broker.log().contains(u"already connected"_s), qPrintable(broker.log()));
+    QCOMPARE(states.lines().count(u"vokari/iota/state offline"_s), 0);
+    QVERIFY(broker.publish(u"vokari/iota/say"_s, u"같은 이름의 두 컴퓨터"_s.toUtf8()));
+    QTRY_COMPARE_WITH_TIMEOUT(first.loggedSays(), QStringList{u"같은 이름의 두 컴퓨터"_s}, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(second.loggedSays(), QStringList{u"같은 이름의 두 컴퓨터"_s}, 15000);
 }
 
 void TestE2eMqtt::vokariSendPublishesTheSameWay()

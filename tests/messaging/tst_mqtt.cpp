@@ -8,6 +8,7 @@
 #include "tracereader.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -171,14 +172,18 @@ void TestMqtt::linkSubscribesAndLeavesAState()
     FakeMqttClient client;
     RecordingDialogs dialogs;
     Trace trace;
-    MqttLink link(client, dialogs, trace);
+    MqttLink link(client, dialogs, trace, u"/opt/vokari"_s);
     link.apply(enabledSettings());
     QVERIFY(client.running);
     const MqttOptions &o = client.options;
     QCOMPARE(o.host, u"broker.lan"_s);
     QCOMPARE(o.port, 8883);
     QCOMPARE(o.user, u"school"_s);
-    QCOMPARE(o.clientId, u"vokari-room7"_s);
+    QCOMPARE(o.clientId, MqttLink::clientIdFor(u"room7"_s, u"/opt/vokari"_s));
+    QVERIFY(QRegularExpression(u"^vokari-room7-[0-9a-f]{8}$"_s).match(o.clientId).hasMatch());
+    // The same Vokari again has the same id; another installation under that name has its own.
+    QCOMPARE(MqttLink::clientIdFor(u"room7"_s, u"/opt/vokari"_s), o.clientId);
+    QVERIFY(MqttLink::clientIdFor(u"room7"_s, u"/home/kim/Vokari"_s) != o.clientId);
     QCOMPARE(o.stateTopic, u"vokari/room7/state"_s);
     QCOMPARE(o.onlinePayload, QByteArray("online"));
     QCOMPARE(o.offlinePayload, QByteArray("offline"));
@@ -204,7 +209,7 @@ void TestMqtt::disabledOrWithoutBrokerStaysOff()
     FakeMqttClient client;
     RecordingDialogs dialogs;
     Trace trace;
-    MqttLink link(client, dialogs, trace);
+    MqttLink link(client, dialogs, trace, u"/opt/vokari"_s);
     link.apply(enabledSettings());
     MqttSettings off = enabledSettings();
     off.enabled = false;
@@ -223,7 +228,7 @@ void TestMqtt::messagesReachTheGuiThreadInOrderAndBounded()
     FakeMqttClient client;
     RecordingDialogs dialogs;
     Trace trace;
-    MqttLink link(client, dialogs, trace);
+    MqttLink link(client, dialogs, trace, u"/opt/vokari"_s);
     link.setHighMark(3);
     link.apply(enabledSettings());
     QSignalSpy received(&link, &MqttLink::requestReceived);
@@ -250,7 +255,7 @@ void TestMqtt::refusedCredentialsAreSaidOnce()
     FakeMqttClient client;
     RecordingDialogs dialogs;
     Trace trace;
-    MqttLink link(client, dialogs, trace);
+    MqttLink link(client, dialogs, trace, u"/opt/vokari"_s);
     link.apply(enabledSettings());
     emit client.stateChanged(MqttClient::State::Refused, u"the broker refused the user name or password"_s);
     QCOMPARE(dialogs.messages.size(), 1);
@@ -279,7 +284,7 @@ void TestMqtt::retainedMessagesAreTracedNotCarriedOut()
     RecordingDialogs dialogs;
     TraceReader reader;
     Trace trace(reader.path());
-    MqttLink link(client, dialogs, trace);
+    MqttLink link(client, dialogs, trace, u"/opt/vokari"_s);
     link.apply(enabledSettings());
     emit client.stateChanged(MqttClient::State::Connected, {});
     QSignalSpy received(&link, &MqttLink::requestReceived);

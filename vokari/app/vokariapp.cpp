@@ -68,7 +68,7 @@ VokariApp::VokariApp(const Environment &env, QObject *parent)
         m_settings, *m_speech, m_env.clipboard, *m_commands, *m_relay, *m_server, *m_appChannel, m_env.dialogs,
         m_env.menu, *this, m_env.controls, m_env.clock});
     m_mqttClient = createMqttClient();
-    m_mqtt = std::make_unique<MqttLink>(*m_mqttClient, m_env.dialogs, m_env.trace);
+    m_mqtt = std::make_unique<MqttLink>(*m_mqttClient, m_env.dialogs, m_env.trace, m_env.appDir);
     connect(m_mqtt.get(), &MqttLink::requestReceived, m_receivers.get(), &MessageReceivers::CarryOutNetworkRequest);
     m_rss = std::make_unique<RssReader>(RssReader::Parts{m_settings, *m_speech, m_env.dialogs, *m_env.services.shell,
                                                          *m_env.services.http, m_env.userFunctionControls,

@@ -4,15 +4,20 @@
 #include "mqtttopics.h"
 #include "trace.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
+#include <QDir>
+#include <QSysInfo>
 
 using namespace Qt::StringLiterals;
 
-MqttLink::MqttLink(MqttClient &client, Dialogs &dialogs, Trace &trace, QObject *parent)
+MqttLink::MqttLink(MqttClient &client, Dialogs &dialogs, Trace &trace, const QString &installation,
+                   QObject *parent)
     : QObject(parent)
     , m_client(client)
     , m_dialogs(dialogs)
     , m_trace(trace)
+    , m_installation(installation)
     , m_handOver(this, [this](const NetworkRequest &request, bool followedByMessage) {
         emit requestReceived(request, followedByMessage);
     })
@@ -24,6 +29,17 @@ MqttLink::~MqttLink()
 {
     // The client calls the hand-over from its thread: it must be gone before the hand-over is.
     m_client.stop();
+}
+
+QString MqttLink::clientIdFor(const QString &name, const QString &installation)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QSysInfo::machineUniqueId());
+    hash.addData(QByteArrayView("\n"));
+    hash.addData(QDir::homePath().toUtf8());
+    hash.addData(QByteArrayView("\n"));
+    hash.addData(installation.toUtf8());
+    return u"vokari-"_s + name + u'-' + QString::fromLatin1(hash.result().toHex().left(8));
 }
 
 NetworkRequest MqttLink::requestFor(const QString &topic, const QByteArray &payload, const QString &prefix,
@@ -66,8 +82,7 @@ void MqttLink::apply(const MqttSettings &settings)
     options.caFile = settings.caFile.trimmed();
     options.user = settings.user;
     options.password = settings.password;
-    // One session per computer name: a second Vokari under the same name takes the session over.
-    options.clientId = u"vokari-"_s + name;
+    options.clientId = clientIdFor(name, m_installation);
     options.stateTopic = MqttTopics::stateTopic(prefix, name);
     options.onlinePayload = "online";
     options.offlinePayload = "offline";

@@ -24,7 +24,10 @@ class MqttLink : public QObject
     Q_OBJECT
 
 public:
-    MqttLink(MqttClient &client, Dialogs &dialogs, Trace &trace, QObject *parent = nullptr);
+    // installation names this Vokari's program folder: with the computer and the user's home it
+    // makes the client id (clientIdFor).
+    MqttLink(MqttClient &client, Dialogs &dialogs, Trace &trace, const QString &installation,
+             QObject *parent = nullptr);
     ~MqttLink() override;
 
     // Connects as the settings say (after closing the connection there was), or stays off. The
@@ -43,6 +46,14 @@ public:
     quint64 refusedMessages() const { return m_client.refusedMessages(); }
     void setHighMark(int mark) { m_handOver.setHighMark(mark); }
 
+    // The broker keeps one connection per client id and ends the older one when a second comes.
+    // The id is "vokari-" + name + a tag of this installation (computer, user, program folder),
+    // so a Vokari started again takes over what the broker still holds of its own last
+    // connection, while two computers given the same name both stay connected and both speak what
+    // is sent to that name, instead of displacing each other every second. The tag is a hash:
+    // the computer's identifier never reaches the broker.
+    static QString clientIdFor(const QString &name, const QString &installation);
+
     // What a message on topic asks of this Vokari; empty when the topic is none of ours.
     static NetworkRequest requestFor(const QString &topic, const QByteArray &payload, const QString &prefix,
                                      const QString &name);
@@ -58,6 +69,7 @@ private:
     MqttClient &m_client;
     Dialogs &m_dialogs;
     Trace &m_trace;
+    QString m_installation;
     MqttSettings m_settings;
     MessageHandOver m_handOver;
     bool m_connected = false;
