@@ -3,12 +3,12 @@
 // Prints figures; asserts nothing.
 //   bench_pronunciation [ROUNDS]
 
-#include "linux/enginetext.h"
+#include "enginetext.h"
 #include "countingsink.h"
 #include "koreanparagraph.h"
 #include "linux/espeakengine.h"
-#include "linux/sapitossml.h"
-#include "linux/speechchunk.h"
+#include "sapitossml.h"
+#include "speechchunk.h"
 #include "voiceprofile.h"
 
 #include <QCoreApplication>
@@ -53,7 +53,7 @@ int main(int argc, char **argv)
         const QString plain = sapiToSsml(text);
         markupOnly.push_back(ms(Clock::now() - start));
         start = Clock::now();
-        const QString respelled = ssmlForEngine(text, profile);
+        const QString respelled = ssmlForEngine(text, profile.voice);
         withStep.push_back(ms(Clock::now() - start));
         ssmlSize = std::max(plain.size(), respelled.size());
     }
@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     std::vector<double> synthesis;
     for (int i = 0; i < rounds; ++i) {
         const auto start = Clock::now();
-        engine->submit(&sink, quint64(i + 1), profile, splitSsml(ssmlForEngine(text, profile)));
+        engine->submit(&sink, quint64(i + 1), profile, splitSsml(ssmlForEngine(text, profile.voice)));
         sink.waitFor(quint64(i + 1));
         synthesis.push_back(ms(Clock::now() - start));
     }

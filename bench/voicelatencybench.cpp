@@ -8,10 +8,10 @@
 #include "audioevents.h"
 #include "countingsink.h"
 #include "koreanparagraph.h"
-#include "linux/enginetext.h"
+#include "enginetext.h"
 #include "linux/espeakengine.h"
 #include "linux/pulseoutput.h"
-#include "linux/speechchunk.h"
+#include "speechchunk.h"
 #include "trace.h"
 #include "voice.h"
 #include "voiceprofile.h"
@@ -273,7 +273,7 @@ void frontEndCost()
     qsizetype size = 0;                    // printed, so the calls are not optimised away
     for (int i = 0; i < 100; ++i) {
         const auto start = Clock::now();
-        size = std::max(size, ssmlForEngine(text, profile).size());
+        size = std::max(size, ssmlForEngine(text, profile.voice).size());
         preparing.values.push_back(ms(Clock::now() - start));
     }
     const auto engine = EspeakEngine::shared();
@@ -281,7 +281,7 @@ void frontEndCost()
     Figures synthesis;
     for (quint64 i = 1; i <= 3; ++i) {
         const auto start = Clock::now();
-        engine->submit(&sink, i, profile, splitSsml(ssmlForEngine(text, profile)));
+        engine->submit(&sink, i, profile, splitSsml(ssmlForEngine(text, profile.voice)));
         sink.waitFor(i);
         synthesis.values.push_back(ms(Clock::now() - start));
     }

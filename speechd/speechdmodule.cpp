@@ -350,7 +350,7 @@ void SpeechdModule::speak(std::FILE *input, Kind kind)
         break;
     }
     const VoiceProfile profile = this->profile();
-    const QString engineSsml = koreanPronunciationInSsml(ssml, isKoreanVoice(profile));
+    const QString engineSsml = koreanPronunciationInSsml(ssml, isKoreanVoice(profile.voice));
 
     std::lock_guard lock(m_writer.mutex());
     m_writer.sendLocked("200 OK SPEAKING\n");

@@ -53,7 +53,7 @@ void EspeakVoice::speak(const QString &text)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
     const VoiceProfile profile = m_profileOverride ? *m_profileOverride : storedProfile();
-    enqueue(ssmlForEngine(text, profile), profile);
+    enqueue(ssmlForEngine(text, profile.voice), profile);
 }
 
 quint64 EspeakVoice::speakPrepared(const QString &text, const QString &ssml, const VoiceProfile &profile)

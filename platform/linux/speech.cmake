@@ -1,4 +1,4 @@
-# espeak-ng voices, SAPI XML translation, PulseAudio / null / WAV outputs.
+# espeak-ng voices, PulseAudio / null / WAV outputs; the text they are given comes from speechtext/.
 # Paths are relative to this file.
 target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/../audiooutput.h
@@ -7,14 +7,6 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/pulseoutput.h ${CMAKE_CURRENT_LIST_DIR}/pulseoutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavwriter.h ${CMAKE_CURRENT_LIST_DIR}/wavwriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavoutput.h ${CMAKE_CURRENT_LIST_DIR}/wavoutput.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/sapitossml.h ${CMAKE_CURRENT_LIST_DIR}/sapitossml.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/speechchunk.h ${CMAKE_CURRENT_LIST_DIR}/speechchunk.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/koreannumbers.h ${CMAKE_CURRENT_LIST_DIR}/koreannumbers.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/koreantexttables.h ${CMAKE_CURRENT_LIST_DIR}/koreantexttables.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/koreantext.h ${CMAKE_CURRENT_LIST_DIR}/koreantext.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/koreanlexicon.h ${CMAKE_CURRENT_LIST_DIR}/koreanlexicon.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/koreanpronunciation.h ${CMAKE_CURRENT_LIST_DIR}/koreanpronunciation.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/enginetext.h ${CMAKE_CURRENT_LIST_DIR}/enginetext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../speechtools.h ${CMAKE_CURRENT_LIST_DIR}/speechtools.cpp
     ${CMAKE_CURRENT_LIST_DIR}/espeakengine.h ${CMAKE_CURRENT_LIST_DIR}/espeakengine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.h ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.cpp

@@ -73,8 +73,8 @@ int scaledRate(int wordsPerMinute, int rate)
 QString textForEngine(const QString &text, const VoiceProfile &profile)
 {
     if (text.startsWith(u'<'))
-        return ssmlForEngine(text, profile);
-    return isKoreanVoice(profile) ? koreanPronunciation(text) : text;
+        return ssmlForEngine(text, profile.voice);
+    return isKoreanVoice(profile.voice) ? koreanPronunciation(text) : text;
 }
 
 bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const QString &path,
@@ -97,7 +97,7 @@ bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const
     WavSink sink(file);
     quint64 id = 0;
     for (const QString &text : texts) {
-        QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, profile));
+        QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, profile.voice));
         if (!chunks.isEmpty())
             engine->submit(&sink, ++id, profile, std::move(chunks));
     }

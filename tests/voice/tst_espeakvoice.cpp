@@ -1,6 +1,6 @@
 #include "linux/espeakengine.h"
 #include "linux/espeakvoice.h"
-#include "linux/sapitossml.h"
+#include "sapitossml.h"
 #include "trace.h"
 #include "tracereader.h"
 #include "voice.h"

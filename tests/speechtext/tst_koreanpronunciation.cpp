@@ -1,5 +1,5 @@
-#include "linux/koreanpronunciation.h"
-#include "linux/sapitossml.h"
+#include "koreanpronunciation.h"
+#include "sapitossml.h"
 
 #include <QTest>
 

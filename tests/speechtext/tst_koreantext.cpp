@@ -1,5 +1,5 @@
-#include "linux/koreannumbers.h"
-#include "linux/koreantext.h"
+#include "koreannumbers.h"
+#include "koreantext.h"
 
 #include <QTest>
 

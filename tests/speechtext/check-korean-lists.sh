@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every entry of the Korean lists must sound, after the pronunciation step, as its respelled
 # standard pronunciation does (compared as the engine's phonemes).
-#   tests/voice/check-korean-lists.sh BUILD_DIR
+#   tests/speechtext/check-korean-lists.sh BUILD_DIR
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 status=0

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "voiceprofile.h"
-
 #include <QString>
+#include <QStringView>
 
 // Whether espeak-ng reads text with this voice as Korean ("ko", "ko+f2").
-bool isKoreanVoice(const VoiceProfile &profile);
+bool isKoreanVoice(QStringView voice);
 
 // The SSML the engine gets for a text handed to a voice: the markup translated, and Korean
 // respelled as it is pronounced when the voice reads it as Korean.
-QString ssmlForEngine(const QString &text, const VoiceProfile &profile);
+QString ssmlForEngine(const QString &text, QStringView voice);

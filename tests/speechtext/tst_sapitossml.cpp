@@ -1,5 +1,5 @@
-#include "linux/sapitossml.h"
-#include "linux/speechchunk.h"
+#include "sapitossml.h"
+#include "speechchunk.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
