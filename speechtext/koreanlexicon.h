@@ -6,8 +6,9 @@
 #include <utility>
 
 // The word lists behind the sound changes that depend on what a word is made of, which its
-// letters do not show. Data, so that a Korean speaker can check and extend them without reading
-// koreanpronunciation.cpp; each list says the rule it serves, with the rule book's own examples.
+// letters do not show. They are data files in speechtext/data/, one entry a line, compiled in as
+// resources, so that a Korean speaker can check and extend them without C++; each file says the
+// rule it serves, with the rule book's own examples. Read on first use.
 
 // Words whose pronunciation no rule gives, as the engine should read them (same length).
 std::span<const std::pair<QStringView, QStringView>> pronunciationExceptions();

@@ -335,7 +335,7 @@ std::vector<Boundary> lexiconBoundaries(QStringView word)
             continue;
         const QStringView rest = word.sliced(stem.stem.size());
         for (const QStringView ending : stem.endings.split(u' '))
-            if (rest.startsWith(ending))
+            if (!ending.isEmpty() && rest.startsWith(ending))
                 boundaries[size_t(stem.stem.size() - 1)].tense = true;
     }
 
