@@ -49,6 +49,8 @@ struct Lexicon
     ListFile nounsLikeModifiers{u"nouns-like-modifiers.txt"_s};
     ListFile boundNouns{u"bound-nouns.txt"_s};
     ListFile modifierEndings{u"modifier-endings.txt"_s};
+    ListFile saiSiotFile{u"sai-siot-syllables.txt"_s};
+    QString saiSiot;
     std::vector<std::pair<QStringView, QStringView>> exceptions;
     std::vector<StemEndings> stems;
 
@@ -61,6 +63,8 @@ struct Lexicon
             if (pair.first.size() == pair.second.size())
                 exceptions.push_back(pair);
         }
+        for (const QStringView entry : saiSiotFile.lines)
+            saiSiot += entry;
         for (const QStringView entry : stemsFile.lines) {
             const auto [stem, endings] = firstAndRest(entry);
             stems.push_back({stem, endings});
@@ -85,6 +89,11 @@ std::span<const std::pair<QStringView, QStringView>> pronunciationExceptions()
 std::span<const QStringView> compounds()
 {
     return lexicon().compounds.lines;
+}
+
+QStringView saiSiotSyllables()
+{
+    return lexicon().saiSiot;
 }
 
 std::span<const QStringView> sinoKoreanWords()

@@ -21,6 +21,10 @@ std::span<const std::pair<QStringView, QStringView>> pronunciationExceptions();
 // An entry also matches inside a longer word (솜이불을).
 std::span<const QStringView> compounds();
 
+// Syllables whose ㅅ is the one written between the parts of a compound (냇가, 햇살, 깻잎, 나뭇잎):
+// 내, 해, 깨, 나무 and the like with it. Such a syllable is no verb stem.
+QStringView saiSiotSyllables();
+
 // Sino-Korean words in which ㄷ, ㅅ, ㅈ after ㄹ are said tense (발달 [발딸], 갈등 [갈뜽], 물질
 // [물찔], 일시 [일씨]). Native words keep them plain (물도, 말도): that is why this is a list.
 std::span<const QStringView> sinoKoreanWords();

@@ -236,7 +236,7 @@ void applyBoundary(QChar ca, HangulSyllable &a, QChar cb, HangulSyllable &b)
 }
 
 // What the word lists say of the boundary after a syllable.
-enum class Joint { None, Compound, CarryOver, LetterName };
+enum class Joint { None, Compound, CarryOver, LetterName, SaiSiot };
 
 struct Boundary
 {
@@ -339,6 +339,19 @@ std::vector<Boundary> lexiconBoundaries(QStringView word)
                 boundaries[size_t(stem.stem.size() - 1)].tense = true;
     }
 
+    // Repeated words: the second half is a part of its own, so ㄴ is inserted before it (이죽이죽
+    // [이중니죽], 야금야금 [야금냐금], 유들유들 [유들류들]).
+    for (qsizetype half = 2; half * 2 <= word.size(); ++half)
+        if (word.first(half) == word.sliced(half, half) && finalOf(word[half - 1]) != FNone)
+            boundaries[size_t(half - 1)].joint = Joint::Compound;
+
+    // The ㅅ written between the parts of a compound: before a plain consonant it only tenses it
+    // (냇가 [내까], 햇살 [해쌀]), before ㄴ and ㅁ it is ㄴ (콧날 [콘날]), before 이, 야, 여, 요, 유 it
+    // is ㄴ and an ㄴ is inserted (깻잎 [깬닙], 베갯잇 [베갠닏]).
+    for (qsizetype i = 0; i + 1 < word.size(); ++i)
+        if (saiSiotSyllables().contains(word[i]) && boundaries[size_t(i)].joint == Joint::None)
+            boundaries[size_t(i)].joint = Joint::SaiSiot;
+
     // The names of the letters whose final is carried over as another consonant before a vowel:
     // 디귿이 [디그시], 키읔에서 [키으게서], 피읖을 [피으블].
     for (const QStringView name : {u"디귿", u"지읒", u"치읓", u"키읔", u"티읕", u"피읖", u"히읗"})
@@ -383,7 +396,7 @@ bool applyJoint(Joint joint, QChar ca, HangulSyllable &a, HangulSyllable &b)
         a.final = FNone;
         return true;
     }
-    if (joint == Joint::Compound && takesInsertedN(b)) {
+    if ((joint == Joint::Compound || joint == Joint::SaiSiot) && takesInsertedN(b)) {
         b.initial = a.final == FL ? IR : IN;     // 서울역 [서울력], 솜이불 [솜니불]
         return false;                            // and then 색연필 [생년필] by the ordinary rules
     }
@@ -397,7 +410,7 @@ bool applyJoint(Joint joint, QChar ca, HangulSyllable &a, HangulSyllable &b)
 
 // What a modifier -ㄹ does to the first consonant of the word after it, across the space: it is
 // tensed (할 것을 [할 꺼슬], 갈 곳 [갈 꼳], 할 정도 [할 쩡도]), and before 이, 야, 여, 요, 유 an ㄹ
-// is inserted (할 일 [할 릴]).
+// is inserted (할 일 [할릴]; after -ㄴ an ㄴ: 한 일 [한닐]), the two said as one word.
 enum class AfterModifier { Nothing, Tensed, Inserted };
 
 // One word: a run of Hangul syllables, after a modifier -ㄹ or not.
@@ -425,8 +438,11 @@ void respellWord(QString &text, qsizetype from, qsizetype to, AfterModifier modi
     HangulSyllable a;
     QChar current = text[from];
     splitSyllable(current, &a);
-    if (modifier != AfterModifier::Nothing) {
-        a.initial = modifier == AfterModifier::Inserted ? IR : tensed(a.initial);
+    if (modifier == AfterModifier::Inserted) {
+        a.initial = finalOf(text[from - 2]) == FN ? IN : IR;
+        text[from] = joinSyllable(a);
+    } else if (modifier == AfterModifier::Tensed) {
+        a.initial = tensed(a.initial);
         text[from] = joinSyllable(a);
     }
     for (qsizetype i = from; i + 1 < to; ++i) {
@@ -436,8 +452,12 @@ void respellWord(QString &text, qsizetype from, qsizetype to, AfterModifier modi
         const HangulSyllable oldA = a;
         const HangulSyllable oldB = b;
         const Boundary boundary = boundaries[size_t(i - from)];
-        if (!applyJoint(boundary.joint, current, a, b))
+        if (boundary.joint == Joint::SaiSiot && tensed(b.initial) != b.initial) {
+            a.final = FNone;
+            b.initial = tensed(b.initial);
+        } else if (!applyJoint(boundary.joint, current, a, b)) {
             applyBoundary(current, a, next, b);
+        }
         if (b.initial != IVowel)
             a.final = neutralised(a.final);
         if (boundary.tense)
@@ -472,13 +492,18 @@ void respellWord(QString &text, qsizetype from, qsizetype to, AfterModifier modi
 
 AfterModifier afterModifier(QStringView before, QStringView word)
 {
+    HangulSyllable first;
+    splitSyllable(word.front(), &first);
+    // The modifier -ㄴ before such a noun: ㄴ inserted (한 일 [한닐], 그런 일 [그런닐]). 은 and 는
+    // are as often the topic particle (저는 일 때문에), so they are left alone.
+    if (!before.isEmpty() && finalOf(before.back()) == FN && word.size() == 1 && takesInsertedN(first)
+        && before.back() != u'은' && before.back() != u'는')
+        return AfterModifier::Inserted;
     if (before.isEmpty() || finalOf(before.back()) != FL)
         return AfterModifier::Nothing;
     for (const QStringView bound : boundNouns())
         if (word == bound)
             return AfterModifier::Tensed;
-    HangulSyllable first;
-    splitSyllable(word.front(), &first);
     // A word in 을 before a noun of one syllable in 이, 야, 여, 요, 유 is a modifier, not an object:
     // an object is followed by its verb, which has two syllables at least (먹을 약 [머글략], but
     // 책을 읽다).
@@ -583,6 +608,7 @@ void respellRuns(QString &text)
     const qsizetype n = text.size();
     qsizetype previousFrom = -1;
     qsizetype previousTo = -1;
+    std::vector<std::pair<qsizetype, qsizetype>> joined;   // spaces dropped between words said as one
     qsizetype i = 0;
     while (i < n) {
         if (!isHangulSyllable(text[i])) {
@@ -598,6 +624,8 @@ void respellRuns(QString &text)
                             QStringView(written).sliced(i, end - i))
             : AfterModifier::Nothing;
         respellWord(text, i, end, modifier);
+        if (modifier == AfterModifier::Inserted)
+            joined.emplace_back(previousTo, i - previousTo);
         if (previousTo >= 0 && isHangulSyllable(text[previousTo - 1])) {
             const QStringView before = QStringView(written).sliced(previousFrom, previousTo - previousFrom);
             if (joinsNextWord(before, text[previousTo - 1], QStringView(written).sliced(previousTo, i - previousTo))) {
@@ -607,14 +635,22 @@ void respellRuns(QString &text)
                 splitSyllable(text[i], &b);
                 applyAcrossSpace(written[previousTo - 1], a, QStringView(written).sliced(i, end - i), b,
                                  tensesNextWord(before));
-                text[previousTo - 1] = joinSyllable(a);
-                text[i] = joinSyllable(b);
+                const QChar joinedA = joinSyllable(a);
+                const QChar joinedB = joinSyllable(b);
+                // Where a sound changes across the space, the engine gets the two words as one, as
+                // they are said: apart, it reads the second one's ㅂ or ㄹ as at the start of a word.
+                if (joinedA != text[previousTo - 1] || joinedB != text[i])
+                    joined.emplace_back(previousTo, i - previousTo);
+                text[previousTo - 1] = joinedA;
+                text[i] = joinedB;
             }
         }
         previousFrom = i;
         previousTo = end;
         i = end;
     }
+    for (auto gap = joined.rbegin(); gap != joined.rend(); ++gap)
+        text.remove(gap->first, gap->second);
 }
 
 } // namespace

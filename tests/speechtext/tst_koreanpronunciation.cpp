@@ -167,9 +167,9 @@ private slots:
         QTest::newRow("modifier before a bound noun")
             << u"할 것을, 갈 곳, 할 수는, 먹을 것"_s << u"할 꺼슬, 갈 꼳, 할 쑤는, 머글 껃"_s;
         QTest::newRow("modifier before any word") << u"공부할 시간 할 정도"_s << u"공부할 씨간 할 쩡도"_s;
-        QTest::newRow("ㄹ inserted after a modifier") << u"할 일"_s << u"할 릴"_s;
-        QTest::newRow("ㄹ inserted after -을 before a noun") << u"먹을 약, 먹을 엿"_s << u"머글 략, 머글 렫"_s;
-        QTest::newRow("not after an object before its verb") << u"책을 읽어"_s << u"채글 일거"_s;
+        QTest::newRow("ㄹ inserted after a modifier") << u"할 일, 한 일, 그런 일"_s << u"할릴, 한닐, 그런닐"_s;
+        QTest::newRow("ㄹ inserted after -을 before a noun") << u"먹을 약, 먹을 엿"_s << u"머글략, 머글렫"_s;
+        QTest::newRow("not after an object before its verb") << u"책을 읽어, 저는 일 때문에"_s << u"채글 일거, 저는 일 때무네"_s;
         QTest::newRow("the object particle is no modifier") << u"책을 보다 역할 분담"_s
                                                             << u"채글 보다 여칼 분담"_s;
         QTest::newRow("endings written with -ㄹ") << u"할게요 먹을지 볼수록"_s << u"할께요 머글찌 볼쑤록"_s;
@@ -186,20 +186,29 @@ private slots:
         QTest::newRow("the noun-forming -기 after ㄻ is tensed") << u"젊기도"_s << u"점끼도"_s;
 
         // Across a space inside a phrase: a short word ending in a stop is said with the next one.
-        QTest::newRow("carried over to a vowel") << u"못 와요, 밭 아래"_s << u"모 돠요, 바 다래"_s;
-        QTest::newRow("aspirated with ㅎ") << u"못 했어, 밥 한 그릇, 옷 한 벌"_s << u"모 태써, 바 판 그륻, 오 탄 벌"_s;
-        QTest::newRow("nasalised") << u"국 먹어, 백 명, 여섯 명, 밥 먹자"_s << u"궁 머거, 뱅 명, 여선 명, 밤 먹짜"_s;
-        QTest::newRow("ㄹ after a stop is ㄴ") << u"백 리"_s << u"뱅 니"_s;
+        QTest::newRow("carried over to a vowel") << u"못 와요, 밭 아래, 늪 앞"_s << u"모돠요, 바다래, 느밥"_s;
+        QTest::newRow("aspirated with ㅎ") << u"못 했어, 밥 한 그릇, 옷 한 벌"_s << u"모태써, 바판 그륻, 오탄 벌"_s;
+        QTest::newRow("nasalised") << u"국 먹어, 백 명, 여섯 명, 밥 먹자"_s << u"궁머거, 뱅명, 여선명, 밤먹짜"_s;
+        QTest::newRow("ㄹ after a stop is ㄴ") << u"백 리"_s << u"뱅니"_s;
         QTest::newRow("tensed after a determiner, adverb or number")
-            << u"몇 개, 몇 번, 못 가, 첫 번째, 십 분"_s << u"멷 깨, 멷 뻔, 몯 까, 첟 뻔째, 십 뿐"_s;
-        QTest::newRow("ㄴ inserted before 이, 야, 여, 요, 유") << u"옷 입다"_s << u"온 닙따"_s;
-        QTest::newRow("numbers before their counter") << u"3 명, 10 년, 6 개월"_s << u"세 명, 심 년, 육 깨월"_s;
+            << u"몇 개, 몇 번, 못 가, 첫 번째, 십 분"_s << u"멷깨, 멷뻔, 몯까, 첟뻔째, 십뿐"_s;
+        QTest::newRow("ㄴ inserted before 이, 야, 여, 요, 유") << u"옷 입다"_s << u"온닙따"_s;
+        QTest::newRow("numbers before their counter") << u"3 명, 10 년, 6 개월"_s << u"세 명, 심년, 육깨월"_s;
         QTest::newRow("the copula after a space: the final just moves")
-            << u"정각 입니다, 밥 이에요"_s << u"정가 김니다, 바 비에요"_s;
-        QTest::newRow("not tensed after a noun") << u"책 다섯 권, 시속 백 킬로미터"_s << u"책 다섣 꿘, 시속 백 킬로미터"_s;
+            << u"정각 입니다, 밥 이에요"_s << u"정가김니다, 바비에요"_s;
+        QTest::newRow("not tensed after a noun") << u"책 다섯 권, 시속 백 킬로미터"_s << u"책 다섣꿘, 시속 백 킬로미터"_s;
         QTest::newRow("not after a long word") << u"대한민국 국민"_s << u"대한민국 궁민"_s;
         QTest::newRow("not after a vowel, ㄴ, ㄹ, ㅁ or ㅇ") << u"사분 입니다, 알람을 울려, 강 물"_s
                                                              << u"사분 임니다, 알라믈 울려, 강 물"_s;
+
+        // ㄴ inserted where a word repeats itself, and after the ㅅ between the parts of a compound.
+        QTest::newRow("repeated words") << u"이죽이죽 야금야금 유들유들"_s << u"이중니죽 야금냐금 유들류들"_s;
+        QTest::newRow("repeated without a final: nothing") << u"소곤소곤 아기아기"_s << u"소곤소곤 아기아기"_s;
+        QTest::newRow("ㅅ between parts before a plain consonant: tensing only")
+            << u"냇가 햇살 콧등 깃발 바닷가"_s << u"내까 해쌀 코뜽 기빨 바다까"_s;
+        QTest::newRow("ㅅ between parts before ㄴ, ㅁ and 이") << u"콧날 뱃머리 깻잎 베갯잇"_s
+                                                              << u"콘날 밴머리 깬닙 베갠닏"_s;
+        QTest::newRow("ㅅ of a verb stem stays") << u"웃고 씻다 벗기다"_s << u"욷꼬 씯따 벋끼다"_s;
 
         // 져, 쪄, 쳐 of verb forms are said 저, 쩌, 처.
         QTest::newRow("져, 쪄, 쳐") << u"져서 찢어져 가르쳐 쪄서 가졌다"_s << u"저서 찌저저 가르처 쩌서 가젇따"_s;
