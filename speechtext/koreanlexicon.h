@@ -6,8 +6,9 @@
 #include <utility>
 
 // The word lists behind the sound changes that depend on what a word is made of, which its
-// letters do not show. Data, so that a Korean speaker can check and extend them without reading
-// koreanpronunciation.cpp; each list says the rule it serves, with the rule book's own examples.
+// letters do not show. They are data files in speechtext/data/, one entry a line, compiled in as
+// resources, so that a Korean speaker can check and extend them without C++; each file says the
+// rule it serves, with the rule book's own examples. Read on first use.
 
 // Words whose pronunciation no rule gives, as the engine should read them (same length).
 std::span<const std::pair<QStringView, QStringView>> pronunciationExceptions();
@@ -19,6 +20,10 @@ std::span<const std::pair<QStringView, QStringView>> pronunciationExceptions();
 // over even before 이 and the like (첫=인상 [처딘상]). Words not listed get neither: 등용문 [등용문].
 // An entry also matches inside a longer word (솜이불을).
 std::span<const QStringView> compounds();
+
+// Syllables whose ㅅ is the one written between the parts of a compound (냇가, 햇살, 깻잎, 나뭇잎):
+// 내, 해, 깨, 나무 and the like with it. Such a syllable is no verb stem.
+QStringView saiSiotSyllables();
 
 // Sino-Korean words in which ㄷ, ㅅ, ㅈ after ㄹ are said tense (발달 [발딸], 갈등 [갈뜽], 물질
 // [물찔], 일시 [일씨]). Native words keep them plain (물도, 말도): that is why this is a list.

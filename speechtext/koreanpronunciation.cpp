@@ -6,6 +6,7 @@
 
 #include <QList>
 
+#include <algorithm>
 #include <vector>
 
 #include <utility>
@@ -25,6 +26,8 @@ enum Final {
     FSS, FNG, FJ, FCH, FK, FT, FP, FH
 };
 
+constexpr int MedialEo = 4;   // ㅓ
+constexpr int MedialYeo = 6;  // ㅕ
 constexpr int MedialUi = 19;  // ㅢ
 constexpr int MedialI = 20;   // ㅣ
 
@@ -103,6 +106,18 @@ int neutralised(int final)
     }
 }
 
+// A single final said as a stop (ㄱ, ㄷ or ㅂ in its plain sound), after which a plain consonant is
+// said tense.
+bool isStop(int final)
+{
+    switch (final) {
+    case FG: case FGG: case FK: case FD: case FS: case FSS: case FJ: case FCH: case FT: case FB: case FP:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int nasalised(int final)
 {
     switch (final) {
@@ -128,7 +143,8 @@ void applyBoundary(QChar ca, HangulSyllable &a, QChar cb, HangulSyllable &b)
     // ㄷ and ㅈ voiceless there. ㅎ falls silent, ㄷ and ㅌ before 이 become ㅈ and ㅊ, and of a double
     // final the second letter moves over, ㅅ said tense (넋이 [넉씨], 흙이 [흘기], 값을 [갑쓸]).
     if (b.initial == IVowel) {
-        const bool i = b.medial == MedialI;
+        // 이 and 여, the contraction of 이어 (붙여 [부처], 걷혀 [거처]).
+        const bool i = b.medial == MedialI || b.medial == MedialYeo;
         switch (a.final) {
         case FG: case FGG: case FN: case FL: case FM: case FB: case FS: case FSS: case FJ: case FCH:
         case FK: case FP:
@@ -201,10 +217,9 @@ void applyBoundary(QChar ca, HangulSyllable &a, QChar cb, HangulSyllable &b)
 
     bool tense = false;
     a.final = simplified(ca, a.final, cb, &tense);
-    // The engine tenses a plain consonant after a stop by itself, and its ㄲ after a stop sounds
-    // better than the letter ㄲ, which it reads as a uvular stop. After ㄹ, ㄴ or ㅁ it cannot know.
-    const bool sonorant = a.final == FL || a.final == FN || a.final == FM;
-    if (tense && (sonorant || b.initial != IG))
+    // After a stop every plain consonant is said tense (국밥 [국빱], 축구 [축꾸], 찾고 [찯꼬]). The
+    // engine tenses ㄷ, ㅂ, ㅅ and ㅈ there by itself, but leaves ㄱ lax: written out, all are alike.
+    if (tense || isStop(a.final))
         b.initial = tensed(b.initial);
 
     if (b.initial == IR) {
@@ -221,12 +236,13 @@ void applyBoundary(QChar ca, HangulSyllable &a, QChar cb, HangulSyllable &b)
 }
 
 // What the word lists say of the boundary after a syllable.
-enum class Joint { None, Compound, CarryOver };
+enum class Joint { None, Compound, CarryOver, LetterName, SaiSiot };
 
 struct Boundary
 {
     Joint joint = Joint::None;
     bool tense = false;        // the next plain consonant is said tense
+    bool lax = false;          // ... or stays plain where the rules would tense it
 };
 
 struct CompoundEntry
@@ -319,9 +335,35 @@ std::vector<Boundary> lexiconBoundaries(QStringView word)
             continue;
         const QStringView rest = word.sliced(stem.stem.size());
         for (const QStringView ending : stem.endings.split(u' '))
-            if (rest.startsWith(ending))
+            if (!ending.isEmpty() && rest.startsWith(ending))
                 boundaries[size_t(stem.stem.size() - 1)].tense = true;
     }
+
+    // Repeated words: the second half is a part of its own, so ㄴ is inserted before it (이죽이죽
+    // [이중니죽], 야금야금 [야금냐금], 유들유들 [유들류들]).
+    for (qsizetype half = 2; half * 2 <= word.size(); ++half)
+        if (word.first(half) == word.sliced(half, half) && finalOf(word[half - 1]) != FNone)
+            boundaries[size_t(half - 1)].joint = Joint::Compound;
+
+    // The ㅅ written between the parts of a compound: before a plain consonant it only tenses it
+    // (냇가 [내까], 햇살 [해쌀]), before ㄴ and ㅁ it is ㄴ (콧날 [콘날]), before 이, 야, 여, 요, 유 it
+    // is ㄴ and an ㄴ is inserted (깻잎 [깬닙], 베갯잇 [베갠닏]).
+    for (qsizetype i = 0; i + 1 < word.size(); ++i)
+        if (saiSiotSyllables().contains(word[i]) && boundaries[size_t(i)].joint == Joint::None)
+            boundaries[size_t(i)].joint = Joint::SaiSiot;
+
+    // The names of the letters whose final is carried over as another consonant before a vowel:
+    // 디귿이 [디그시], 키읔에서 [키으게서], 피읖을 [피으블].
+    for (const QStringView name : {u"디귿", u"지읒", u"치읓", u"키읔", u"티읕", u"피읖", u"히읗"})
+        for (qsizetype at = word.indexOf(name); at >= 0; at = word.indexOf(name, at + 1))
+            if (at + 2 < word.size())
+                boundaries[size_t(at + 1)].joint = Joint::LetterName;
+
+    // The suffix -기- of causatives and passives stays plain after a stem in ㄻ (옮기다 [옴기다],
+    // 굶기다 [굼기다]), unlike the noun-forming -기 (젊기 [점끼]), which ends the word or takes a particle.
+    for (qsizetype i = 0; i + 2 < word.size(); ++i)
+        if (finalOf(word[i]) == FLM && word[i + 1] == u'기' && !QStringView(u"도만가를에는").contains(word[i + 2]))
+            boundaries[size_t(i)].lax = true;
 
     // Endings written together with the modifier -ㄹ: 할게, 먹을지, 볼수록.
     for (qsizetype i = 0; i + 1 < word.size(); ++i) {
@@ -349,7 +391,12 @@ bool applyJoint(Joint joint, QChar ca, HangulSyllable &a, HangulSyllable &b)
 {
     if (joint == Joint::None || b.initial != IVowel || a.final == FNone)
         return false;
-    if (joint == Joint::Compound && takesInsertedN(b)) {
+    if (joint == Joint::LetterName) {
+        b.initial = a.final == FK ? IG : a.final == FP ? IB : IS;
+        a.final = FNone;
+        return true;
+    }
+    if ((joint == Joint::Compound || joint == Joint::SaiSiot) && takesInsertedN(b)) {
         b.initial = a.final == FL ? IR : IN;     // 서울역 [서울력], 솜이불 [솜니불]
         return false;                            // and then 색연필 [생년필] by the ordinary rules
     }
@@ -363,7 +410,7 @@ bool applyJoint(Joint joint, QChar ca, HangulSyllable &a, HangulSyllable &b)
 
 // What a modifier -ㄹ does to the first consonant of the word after it, across the space: it is
 // tensed (할 것을 [할 꺼슬], 갈 곳 [갈 꼳], 할 정도 [할 쩡도]), and before 이, 야, 여, 요, 유 an ㄹ
-// is inserted (할 일 [할 릴]).
+// is inserted (할 일 [할릴]; after -ㄴ an ㄴ: 한 일 [한닐]), the two said as one word.
 enum class AfterModifier { Nothing, Tensed, Inserted };
 
 // One word: a run of Hangul syllables, after a modifier -ㄹ or not.
@@ -391,8 +438,11 @@ void respellWord(QString &text, qsizetype from, qsizetype to, AfterModifier modi
     HangulSyllable a;
     QChar current = text[from];
     splitSyllable(current, &a);
-    if (modifier != AfterModifier::Nothing) {
-        a.initial = modifier == AfterModifier::Inserted ? IR : tensed(a.initial);
+    if (modifier == AfterModifier::Inserted) {
+        a.initial = finalOf(text[from - 2]) == FN ? IN : IR;
+        text[from] = joinSyllable(a);
+    } else if (modifier == AfterModifier::Tensed) {
+        a.initial = tensed(a.initial);
         text[from] = joinSyllable(a);
     }
     for (qsizetype i = from; i + 1 < to; ++i) {
@@ -402,12 +452,18 @@ void respellWord(QString &text, qsizetype from, qsizetype to, AfterModifier modi
         const HangulSyllable oldA = a;
         const HangulSyllable oldB = b;
         const Boundary boundary = boundaries[size_t(i - from)];
-        if (!applyJoint(boundary.joint, current, a, b))
+        if (boundary.joint == Joint::SaiSiot && tensed(b.initial) != b.initial) {
+            a.final = FNone;
+            b.initial = tensed(b.initial);
+        } else if (!applyJoint(boundary.joint, current, a, b)) {
             applyBoundary(current, a, next, b);
+        }
         if (b.initial != IVowel)
             a.final = neutralised(a.final);
         if (boundary.tense)
             b.initial = tensed(b.initial);
+        else if (boundary.lax && b.initial == IGG)
+            b.initial = IG;
         if (!(a == oldA))
             text[i] = joinSyllable(a);
         if (!(b == oldB))
@@ -422,22 +478,127 @@ void respellWord(QString &text, qsizetype from, qsizetype to, AfterModifier modi
         a.final = last;
         text[to - 1] = joinSyllable(a);
     }
+    // 져, 쪄, 쳐 are said 저, 쩌, 처 (가져 [가저], 가르쳐 [가르처], 붙여 [부처]): they occur only in
+    // verb forms, where ㅕ is 이 and 어 said as one.
+    for (qsizetype i = from; i < to; ++i) {
+        HangulSyllable parts;
+        splitSyllable(text[i], &parts);
+        if (parts.medial == MedialYeo && (parts.initial == IJ || parts.initial == IJJ || parts.initial == ICH)) {
+            parts.medial = MedialEo;
+            text[i] = joinSyllable(parts);
+        }
+    }
 }
 
 AfterModifier afterModifier(QStringView before, QStringView word)
 {
+    HangulSyllable first;
+    splitSyllable(word.front(), &first);
+    // The modifier -ㄴ before such a noun: ㄴ inserted (한 일 [한닐], 그런 일 [그런닐]). 은 and 는
+    // are as often the topic particle (저는 일 때문에), so they are left alone.
+    if (!before.isEmpty() && finalOf(before.back()) == FN && word.size() == 1 && takesInsertedN(first)
+        && before.back() != u'은' && before.back() != u'는')
+        return AfterModifier::Inserted;
     if (before.isEmpty() || finalOf(before.back()) != FL)
         return AfterModifier::Nothing;
     for (const QStringView bound : boundNouns())
         if (word == bound)
             return AfterModifier::Tensed;
+    // A word in 을 before a noun of one syllable in 이, 야, 여, 요, 유 is a modifier, not an object:
+    // an object is followed by its verb, which has two syllables at least (먹을 약 [머글략], but
+    // 책을 읽다).
+    if (word.size() == 1 && takesInsertedN(first) && isModifier(before, true))
+        return AfterModifier::Inserted;
     if (!isModifier(before, false))
         return AfterModifier::Nothing;
-    HangulSyllable first;
-    splitSyllable(word.front(), &first);
     if (first.initial == IVowel)
         return takesInsertedN(first) ? AfterModifier::Inserted : AfterModifier::Nothing;
     return AfterModifier::Tensed;
+}
+
+// A number read out in Sino-Korean words: 백, 삼십육, 이천.
+bool isNumber(QStringView word)
+{
+    return std::all_of(word.begin(), word.end(), [](QChar c) {
+        return QStringView(u"일이삼사오육칠팔구십백천만억조").contains(c);
+    });
+}
+
+// Whether a word is said in one breath with the word after it, so that the sound changes between
+// syllables apply across the space between them. A careful reader joins a word that ends in a stop
+// and is no more than three syllables long — an uninflected noun, a number, a determiner or an
+// adverb before what it counts or modifies (밥 먹어 [밤머거], 백 명 [뱅명], 못 와요 [모돠요]) — but
+// not across punctuation, a line end or after a long word. Words ending in a vowel or ㄴ, ㄹ, ㅁ, ㅇ
+// (inflected words, words with a particle) change nothing there, except the modifier -ㄹ above.
+bool joinsNextWord(QStringView written, QChar respelledEnd, QStringView gap)
+{
+    constexpr qsizetype LongWord = 4;
+    for (const QChar c : gap)
+        if (c != u' ')
+            return false;
+    if (!isStop(finalOf(respelledEnd)))
+        return false;
+    return written.size() < LongWord || isNumber(written);
+}
+
+// Words after which a plain consonant of the next word is said tense too: determiners, adverbs and
+// numbers that modify it (몇 개 [멷깨], 못 가 [몯까], 첫 번째 [첟뻔째], 백 보 [백뽀]). After a noun the
+// next word begins a phrase of its own (책 다섯 권).
+bool tensesNextWord(QStringView written)
+{
+    static constexpr QStringView Modifiers[] = {
+        u"몇", u"못", u"첫", u"옛", u"꼭", u"딱", u"막", u"곧", u"푹", u"싹", u"쭉", u"똑", u"썩", u"확",
+        u"다섯", u"여섯", u"일곱", u"온갖",
+    };
+    return std::find(std::begin(Modifiers), std::end(Modifiers), written) != std::end(Modifiers)
+        || isNumber(written);
+}
+
+// The copula after a space (정각 입니다): it is a particle in all but spelling, so the final before
+// it simply moves over (정가 김니다), with neither ㄴ inserted nor the plain sound carried over.
+bool isCopula(QStringView word)
+{
+    static constexpr QStringView Forms[] = {
+        u"입니", u"입시", u"이에", u"이었", u"이다", u"이야", u"이고", u"이며", u"이라", u"이면", u"이니",
+        u"이지", u"이죠", u"인데", u"인지", u"일까", u"이어", u"이여", u"였",
+    };
+    return startsWithAny(word, Forms);
+}
+
+// The sound changes between the last syllable of a word (a, respelled; ca as written) and the
+// first of the next one (b), said together.
+void applyAcrossSpace(QChar ca, HangulSyllable &a, QStringView next, HangulSyllable &b, bool tense)
+{
+    if (b.initial == IVowel) {
+        if (isCopula(next)) {
+            HangulSyllable asWritten;
+            splitSyllable(ca, &asWritten);
+            applyBoundary(ca, asWritten, next.front(), b);
+            a.final = asWritten.final;
+        } else if (takesInsertedN(b)) {
+            b.initial = IN;                                    // 옷 입다 [온닙따]
+            a.final = nasalised(a.final);
+        } else {
+            b.initial = initialFor(a.final);                   // 못 와요 [모돠요], 밭 아래 [바다래]
+            a.final = FNone;
+        }
+        return;
+    }
+    if (b.initial == IH) {
+        switch (a.final) {                                     // 못 해 [모태], 밥 한 [바판]
+        case FG: b.initial = IK; a.final = FNone; break;
+        case FD: b.initial = IT; a.final = FNone; break;
+        case FB: b.initial = IP; a.final = FNone; break;
+        default: break;
+        }
+        return;
+    }
+    if (b.initial == IR)
+        b.initial = IN;                                        // 백 리 [뱅니]
+    if (b.initial == IN || b.initial == IM)
+        a.final = nasalised(a.final);                          // 국 먹어 [궁머거], 십 년 [심년]
+    else if (tense)
+        b.initial = tensed(b.initial);
 }
 
 void respellRuns(QString &text)
@@ -447,6 +608,7 @@ void respellRuns(QString &text)
     const qsizetype n = text.size();
     qsizetype previousFrom = -1;
     qsizetype previousTo = -1;
+    std::vector<std::pair<qsizetype, qsizetype>> joined;   // spaces dropped between words said as one
     qsizetype i = 0;
     while (i < n) {
         if (!isHangulSyllable(text[i])) {
@@ -462,10 +624,33 @@ void respellRuns(QString &text)
                             QStringView(written).sliced(i, end - i))
             : AfterModifier::Nothing;
         respellWord(text, i, end, modifier);
+        if (modifier == AfterModifier::Inserted)
+            joined.emplace_back(previousTo, i - previousTo);
+        if (previousTo >= 0 && isHangulSyllable(text[previousTo - 1])) {
+            const QStringView before = QStringView(written).sliced(previousFrom, previousTo - previousFrom);
+            if (joinsNextWord(before, text[previousTo - 1], QStringView(written).sliced(previousTo, i - previousTo))) {
+                HangulSyllable a;
+                HangulSyllable b;
+                splitSyllable(text[previousTo - 1], &a);
+                splitSyllable(text[i], &b);
+                applyAcrossSpace(written[previousTo - 1], a, QStringView(written).sliced(i, end - i), b,
+                                 tensesNextWord(before));
+                const QChar joinedA = joinSyllable(a);
+                const QChar joinedB = joinSyllable(b);
+                // Where a sound changes across the space, the engine gets the two words as one, as
+                // they are said: apart, it reads the second one's ㅂ or ㄹ as at the start of a word.
+                if (joinedA != text[previousTo - 1] || joinedB != text[i])
+                    joined.emplace_back(previousTo, i - previousTo);
+                text[previousTo - 1] = joinedA;
+                text[i] = joinedB;
+            }
+        }
         previousFrom = i;
         previousTo = end;
         i = end;
     }
+    for (auto gap = joined.rbegin(); gap != joined.rend(); ++gap)
+        text.remove(gap->first, gap->second);
 }
 
 } // namespace
