@@ -1,6 +1,7 @@
 #include "AddModifyVokariEditor.h"
 
 #include "dialogs.h"
+#include "dropdownlabel.h"
 #include "editordata.h"
 #include "tavrin.h"
 #include "voice.h"
@@ -17,6 +18,8 @@
 #include <QScreen>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -115,6 +118,21 @@ TfrmAddModifyVokariEditor::TfrmAddModifyVokariEditor(EditorExchange &exchange, D
     edVoice2 = voiceEdit(u"edVoice2"_s, this);
     cbSpeed2 = namedList(u"cbSpeed2"_s, speedEntries(), this);
 
+    // The voice rows have no captions of their own on the screen.
+    labelDropDown(cbLang1, u"Language of voice 1"_s);
+    labelDropDown(cbSpeed1, u"Speed of voice 1"_s);
+    labelDropDown(cbLang2, u"Language of voice 2"_s);
+    labelDropDown(cbSpeed2, u"Speed of voice 2"_s);
+    edVoice1->setAccessibleName(u"Voice 1"_s);
+    edVoice2->setAccessibleName(u"Voice 2"_s);
+    // The counters' edit boxes carry names of their own, so the accessibility tree shows them
+    // apart from their counters: each is named with its counter.
+    for (auto [box, edit, name] : {std::tuple{UpDown1, edNumBR, u"Line breaks between text 1 and text 2"_s},
+                                   std::tuple{UpDown2, edSeconds, u"Silence between voice 1 and voice 2, seconds"_s}}) {
+        box->setAccessibleName(name);
+        edit->setAccessibleName(name);
+    }
+
     btnPreview = new QPushButton(u"Preview"_s, this);
     btnPreview->setObjectName(u"btnPreview"_s);
     btnPreview->setToolTip(u"Speak the voice data as Vokari will say it"_s);
@@ -133,13 +151,17 @@ TfrmAddModifyVokariEditor::TfrmAddModifyVokariEditor(EditorExchange &exchange, D
     }
 
     auto *textGrid = new QGridLayout;
-    textGrid->addWidget(new QLabel(u"Text 1"_s, this), 0, 0);
+    auto *text1Label = new QLabel(u"Text 1"_s, this);
+    text1Label->setBuddy(edText1);
+    textGrid->addWidget(text1Label, 0, 0);
     textGrid->addWidget(edText1, 0, 1, 1, 3);
     textGrid->addWidget(UpDown1, 1, 1);
     auto *brLabel = new QLabel(u"<BR>"_s, this);
     brLabel->setTextFormat(Qt::PlainText);   // not a line break: the mark's name
     textGrid->addWidget(brLabel, 1, 2);
-    textGrid->addWidget(new QLabel(u"Text 2"_s, this), 2, 0);
+    auto *text2Label = new QLabel(u"Text 2"_s, this);
+    text2Label->setBuddy(edText2);
+    textGrid->addWidget(text2Label, 2, 0);
     textGrid->addWidget(edText2, 2, 1, 1, 3);
     textGrid->setColumnStretch(3, 1);
 

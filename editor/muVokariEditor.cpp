@@ -77,6 +77,7 @@ TfrmVokariEditor::TfrmVokariEditor(Dialogs &dialogs, FileChooser &files, Trace &
 
     ListView1 = new QTreeView(this);
     ListView1->setObjectName(u"ListView1"_s);
+    ListView1->setAccessibleName(u"Items"_s);
     ListView1->setModel(m_rows);
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);

@@ -47,6 +47,7 @@ EventsWindow::EventsWindow(const QString &logPath, QWidget *parent)
     // the rows it shows, so a log of a hundred thousand entries, some of several lines, stays quick.
     ListViewEvents = new QTreeView(this);
     ListViewEvents->setObjectName(u"ListViewEvents"_s);
+    ListViewEvents->setAccessibleName(u"이벤트 목록"_s);
     ListViewEvents->setModel(m_filter);
     ListViewEvents->setRootIsDecorated(false);
     ListViewEvents->setItemsExpandable(false);

@@ -16,6 +16,8 @@ packages=(
   xvfb xauth matchbox-window-manager tint2 x11-apps imagemagick xdotool xclip
   sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl strace faketime
   mosquitto mosquitto-clients openssl
+  # the windows read as a screen reader reads them: the accessibility bus and Python's AT-SPI client
+  at-spi2-core python3-pyatspi
   # the Speech Dispatcher module: the server and its espeak-ng module for the tests and the bench
   speech-dispatcher speech-dispatcher-espeak-ng
   # window titles as the window manager reads them; a Wayland compositor with XWayland, and Qt's

@@ -108,6 +108,18 @@ QPushButton *button(const QString &name, const QString &caption)
     return b;
 }
 
+// A caption tied to the control it names, so a screen reader announces the control by it. Qt
+// reads no caption for a list: a list takes the caption's words as its own name.
+QLabel *captionFor(const QString &text, QWidget *control)
+{
+    auto *label = new QLabel(text);
+    if (qobject_cast<QAbstractItemView *>(control))
+        control->setAccessibleName(text);
+    else
+        label->setBuddy(control);
+    return label;
+}
+
 QLabel *explanation(const QString &text)
 {
     auto *label = new QLabel(text);
@@ -200,7 +212,8 @@ QWidget *TfrmVokariMsgTest::buildAppPage()
 
     auto *grid = new QGridLayout(page);
     grid->addWidget(explanation(u"Vokari의 [어플리케이션 수신 모드]를 작동시키면, 같은 컴퓨터(로컬)에 설치된 다른 프로그램이 보낸 메세지를 받아 읽어줍니다."_s), 0, 0, 1, 2);
-    grid->addWidget(new QLabel(u"Vokari 명령어"_s), 1, 0);
+    grid->addWidget(captionFor(u"Vokari 명령어"_s, ListBox1), 1, 0);
+    memoAppMode->setAccessibleName(u"보낼 메세지"_s);
     grid->addWidget(ListBox1, 2, 0);
     grid->addWidget(memoAppMode, 1, 1, 2, 1);
     auto *buttons = new QHBoxLayout;
@@ -230,13 +243,13 @@ QWidget *TfrmVokariMsgTest::buildNetworkPage()
     layout->addWidget(explanation(u"Vokari의 [네트워크 송신 모드]를 작동시키면, [어플리케이션 수신 모드] 나 [네트워크 수신 모드]로 받은 메세지를 네트워크(LAN/WAN)에 연결되어 있는 다른 컴퓨터로 보낼 수 있습니다."_s));
     layout->addWidget(explanation(u"[네트워크 수신 모드]로 보내는 메시지는 정해진 프로토콜(문자)로 감싸서 만들어야 합니다."_s));
     auto *address = new QHBoxLayout;
-    address->addWidget(new QLabel(u"보낼 곳의 IP"_s));
+    address->addWidget(captionFor(u"보낼 곳의 IP"_s, edIPtoSend));
     address->addWidget(edIPtoSend, 1);
-    address->addWidget(new QLabel(u"Port"_s));
+    address->addWidget(captionFor(u"Port"_s, edPorttoSend));
     address->addWidget(edPorttoSend);
     address->addWidget(SpeedButton5);
     layout->addLayout(address);
-    layout->addWidget(new QLabel(u"메세지"_s));
+    layout->addWidget(captionFor(u"메세지"_s, MemoIPSend));
     auto *message = new QHBoxLayout;
     message->addWidget(MemoIPSend, 1);
     message->addWidget(btnSendOverIP, 0, Qt::AlignBottom);
@@ -250,6 +263,7 @@ QWidget *TfrmVokariMsgTest::buildClipboardPage()
     memoClipboardTTS = memo(u"memoClipboardTTS"_s, false);
     ckbUseProtocol = new QCheckBox(u"프로토콜 사용"_s);
     ckbUseProtocol->setObjectName(u"ckbUseProtocol"_s);
+    memoClipboardTTS->setAccessibleName(u"클립보드로 복사할 텍스트"_s);
     sbtnCopyTextToClipboard = button(u"sbtnCopyTextToClipboard"_s, u"클립보드로 복사하기"_s);
     sbtnEmptyMemoClipboardTTS = button(u"sbtnEmptyMemoClipboardTTS"_s, u"비우기"_s);
 
@@ -290,9 +304,9 @@ QWidget *TfrmVokariMsgTest::buildReferenceLists()
     auto *lists = new QWidget;
     auto *grid = new QGridLayout(lists);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(u"SAPI 5 XML Markup"_s), 0, 0);
+    grid->addWidget(captionFor(u"SAPI 5 XML Markup"_s, ListView1), 0, 0);
     grid->addWidget(ListView1, 1, 0);
-    grid->addWidget(new QLabel(u"LANGID"_s), 0, 1);
+    grid->addWidget(captionFor(u"LANGID"_s, ListBoxLANGID), 0, 1);
     grid->addWidget(ListBoxLANGID, 1, 1);
     grid->setColumnStretch(0, 1);
     ListBoxLANGID->setFixedWidth(170);

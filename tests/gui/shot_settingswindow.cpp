@@ -7,6 +7,7 @@
 #include "ProgramItem.h"
 #include "ScheduleItem.h"
 #include "fakeclock.h"
+#include "idlesettingshost.h"
 #include "mp3mentlist.h"
 #include "mp3player.h"
 #include "pagemp3ment.h"
@@ -57,26 +58,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class IdleHost final : public SettingsWindowHost
-{
-public:
-    TSettings &settings() override { return record; }
-    MqttSettings &mqttSettings() override { return mqtt; }
-    QString localIP() const override { return u"192.168.0.7"_s; }
-    QString fileVersion() const override { return QStringLiteral(VOKARI_VERSION); }
-    void writeLists() override {}
-    bool saveSettings() override { return true; }
-    void settingsSaved() override {}
-    void previewTime(int) override {}
-    void previewSponsor(const QString &) override {}
-    void showEventsList() override {}
-    void openVoiceSettings() override {}
-    void sendMessageOverNet() override {}
-
-    TSettings record;
-    MqttSettings mqtt;
-};
 
 class SilentDialogs final : public Dialogs
 {
@@ -139,7 +120,7 @@ int main(int argc, char *argv[])
     font.setFamilies({u"Noto Sans CJK KR"_s, u"NanumGothic"_s});
     app.setFont(font);
 
-    IdleHost host;
+    IdleSettingsHost host;
     applySettingsDefaults(host.record, u"/opt/vokari"_s);
     host.record.greetingAtStart = true;
     host.record.startWithFunctions = true;

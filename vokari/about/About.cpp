@@ -48,6 +48,8 @@ TfrmAboutVokari::TfrmAboutVokari(QWidget *parent)
     m_link->setObjectName(u"lbHomepage"_s);
     m_link->setOpenExternalLinks(true);
     m_link->setTextFormat(Qt::RichText);
+    // Tab reaches the link and Enter opens it, as a click does.
+    m_link->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     layout->addWidget(m_link, 0, Qt::AlignHCenter);
     layout->addWidget(okButton(this));
     setFixedSize(sizeHint().expandedTo(QSize(360, 0)));

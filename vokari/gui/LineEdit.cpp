@@ -39,6 +39,8 @@ TfrmLineEdit::TfrmLineEdit(VoiceFactory makeVoice, QWidget *parent)
     sbtnPreHear->setObjectName(u"sbtnPreHear"_s);
     sbtnPreHear->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     sbtnPreHear->setToolTip(u"미리 듣기"_s);
+    sbtnPreHear->setAccessibleName(u"미리 듣기"_s);
+    Memo1->setAccessibleName(u"문장"_s);
     sbtnPreHear->setAutoRaise(true);
     btnModify->setObjectName(u"btnModify"_s);
     btnCancel->setObjectName(u"btnCancel"_s);

@@ -66,6 +66,10 @@ TfrmMP3MentAddModify::TfrmMP3MentAddModify(const Clock &clock, Dialogs &dialogs,
     Memo1->setMinimumSize(420, 90);
     sbtnPreHear->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     sbtnPreHear->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    sbtnPreHear->setAccessibleName(u"멘트 미리 들어보기"_s);
+    // The caption "MP3" stands before the file box and its button together.
+    edMP3File->setAccessibleName(u"MP3 파일"_s);
+    sbtnSelectBGM->setAccessibleName(u"MP3 파일 고르기"_s);
     btnAddModify->setObjectName(u"btnAddModify"_s);
     btnCancel->setObjectName(u"btnCancel"_s);
     btnAddModify->setAutoDefault(false);
@@ -105,7 +109,7 @@ TfrmMP3MentAddModify::TfrmMP3MentAddModify(const Clock &clock, Dialogs &dialogs,
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addWidget(createLabel(u"멘트"_s, this));
+    layout->addWidget(createLabelFor(u"멘트"_s, Memo1, this));
     layout->addLayout(memo, 1);
     layout->addLayout(buttons);
 

@@ -87,6 +87,9 @@ TfrmSchedule::TfrmSchedule(const Clock &clock, Dialogs &dialogs, VoiceFactory ma
     Memo1->setMinimumSize(360, 90);
     sbtnPreHear->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
     sbtnPreHear->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    sbtnPreHear->setAccessibleName(u"미리 듣기"_s);
+    ListBoxDoW->setAccessibleName(u"요일"_s);
+    Memo1->setAccessibleName(u"알려 줄 말"_s);
     btnAddModify->setObjectName(u"btnAddModify"_s);
     btnCancel->setObjectName(u"btnCancel"_s);
     // Enter belongs to nobody: the text is one line and the dialog does not end by surprise.
@@ -103,10 +106,10 @@ TfrmSchedule::TfrmSchedule(const Clock &clock, Dialogs &dialogs, VoiceFactory ma
 
     auto *time = new QHBoxLayout;
     time->addWidget(UpDownHour);
-    time->addWidget(createLabel(u"시"_s, this));
+    time->addWidget(createLabelFor(u"시"_s, UpDownHour, this));
     time->addSpacing(8);
     time->addWidget(UpDownMin);
-    time->addWidget(createLabel(u"분"_s, this));
+    time->addWidget(createLabelFor(u"분"_s, UpDownMin, this));
     time->addSpacing(8);
     time->addWidget(sbtnSelectTime);
     time->addStretch();
@@ -135,6 +138,8 @@ TfrmSchedule::TfrmSchedule(const Clock &clock, Dialogs &dialogs, VoiceFactory ma
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addLayout(buttons);
+    chainTabOrder({ListBoxDoW, UpDownHour, UpDownMin, sbtnSelectTime, Memo1, sbtnPreHear, ckbCheck, btnAddModify,
+                   btnCancel});
 
     Timer1.setInterval(20000);
     connect(&Timer1, &QTimer::timeout, this, &TfrmSchedule::Timer1Timer);

@@ -23,6 +23,8 @@ TfrmSendLineMsg::TfrmSendLineMsg(Dialogs &dialogs, QWidget *parent)
     setWindowTitle(u"Send Message over the net."_s);
     lbTitle->setObjectName(u"lbTitle"_s);
     lbTitle->setWordWrap(true);
+    // The prompt names the line; a screen reader reads it with the line.
+    lbTitle->setBuddy(edMsgLine);
     edMsgLine->setObjectName(u"edMsgLine"_s);
     edMsgLine->setMinimumWidth(360);
     btnSend->setObjectName(u"btnSend"_s);

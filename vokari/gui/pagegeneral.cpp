@@ -42,7 +42,7 @@ PageGeneral::PageGeneral(QWidget *parent)
     grid->setVerticalSpacing(8);
     int row = 0;
     auto *language = new QHBoxLayout;
-    language->addWidget(createLabel(u"인터페이스 언어"_s, this));
+    language->addWidget(createLabelFor(u"인터페이스 언어"_s, cbLang, this));
     language->addWidget(cbLang);
     language->addStretch();
     grid->addLayout(language, row++, 0, 1, 3);

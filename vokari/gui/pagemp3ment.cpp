@@ -30,7 +30,7 @@ PageMP3Ment::PageMP3Ment(QWidget *parent)
     auto *options = new QHBoxLayout;
     UpDownStartMP3MentAfter->setMinimumWidth(56);
     options->addWidget(UpDownStartMP3MentAfter);
-    options->addWidget(createLabel(u"분 후에 시작합니다."_s, this));
+    options->addWidget(createLabelFor(u"분 후에 시작합니다."_s, UpDownStartMP3MentAfter, this));
     options->addSpacing(16);
     options->addWidget(ckbShuffleMP3);
     options->addWidget(ckbRepeatMP3);
@@ -56,7 +56,7 @@ void PageMP3Ment::createListArea()
     SpeedButton1 = createArrowButton(u"SpeedButton1"_s, Qt::UpArrow, listArea);
     SpeedButton2 = createArrowButton(u"SpeedButton2"_s, Qt::DownArrow, listArea);
 
-    ListViewMP3Ment = createRowListView(u"ListViewMP3Ment"_s, listArea);
+    ListViewMP3Ment = createRowListView(u"ListViewMP3Ment"_s, u"MP3 멘트 목록"_s, listArea);
     onEnterKey(ListViewMP3Ment, [this] { sbtnModifyCornerClick(); });
 
     const RowListMenu menu =

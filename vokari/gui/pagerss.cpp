@@ -4,6 +4,7 @@
 #include "rssreader.h"
 #include "rowlistcontrols.h"
 #include "settings.h"
+#include "dropdownlabel.h"
 #include "settingscontrols.h"
 
 #include <QCheckBox>
@@ -32,15 +33,20 @@ PageRSS::PageRSS(QWidget *parent)
     cbRSSReadMode = createDropDown(u"cbRSSReadMode"_s,
                                    {u"<읽지 않기>"_s, u"제목만 읽기"_s, u"내용만 읽기"_s, u"제목과 내용 모두 읽기"_s},
                                    this);
+    labelDropDown(cbRSSArticleList, u"읽을 RSS 글"_s);
+    labelDropDown(cbRSSReadMode, u"RSS 읽기 방법"_s);
     ckbRSSReadGuide = createCheckBox(u"ckbRSSReadGuide"_s, u"안내말 포함하여"_s, this);
     ckbKeywordsRSSOnly = createCheckBox(u"ckbKeywordsRSSOnly"_s, u"관심어로 검색한 기사만 가져오기"_s, this);
     edKeywordsRSS = createEdit(u"edKeywordsRSS"_s, 80, this);
     edKeywordsRSS->setToolTip(u"키워드는 쉼표(,)로 구분합니다"_s);
+    edKeywordsRSS->setAccessibleName(u"관심어"_s);
     createListArea();
 
     auto *reading = new QHBoxLayout;
     UpDownRSS->setMinimumWidth(64);
     reading->addWidget(UpDownRSS);
+    // "분마다" alone would not say what comes every so many minutes.
+    nameUpDown(UpDownRSS, u"RSS를 읽는 간격, 분마다"_s);
     reading->addWidget(createLabel(u"분마다"_s, this));
     reading->addSpacing(8);
     reading->addWidget(cbRSSArticleList);
@@ -77,7 +83,7 @@ void PageRSS::createListArea()
     sbtnBrowseRSS = createSpeedButton(u"sbtnBrowseRSS"_s, u"아래 RSS 기사를 브라우저로 모아 보기"_s, QString(), listArea);
     sbEmptyArticleList = createSpeedButton(u"sbEmptyArticleList"_s, u"아래 RSS 기사 목록 비우기"_s, QString(), listArea);
 
-    ListViewRSS = createRowListView(u"ListViewRSS"_s, listArea);
+    ListViewRSS = createRowListView(u"ListViewRSS"_s, u"RSS 기사 목록"_s, listArea);
 
     pmRSS = new QMenu(this);
     pmRSS->setObjectName(u"pmRSS"_s);
@@ -87,7 +93,7 @@ void PageRSS::createListArea()
     open->setObjectName(u"N29"_s);
 
     auto *addressSide = new QVBoxLayout;
-    addressSide->addWidget(createLabel(u"RSS 주소"_s, listArea));
+    addressSide->addWidget(createLabelFor(u"RSS 주소"_s, mmRSSList, listArea));
     addressSide->addWidget(SpeedButton7);
     addressSide->addStretch();
     auto *addresses = new QHBoxLayout;
@@ -104,6 +110,9 @@ void PageRSS::createListArea()
     layout->addLayout(addresses);
     layout->addLayout(articleHead);
     layout->addWidget(ListViewRSS, 1);
+    // The button stands left of the addresses, under their caption.
+    QWidget::setTabOrder(SpeedButton7, mmRSSList);
+    QWidget::setTabOrder(mmRSSList, sbtnBrowseRSS);
 
     connect(mmRSSList, &QPlainTextEdit::textChanged, this, &PageRSS::mmRSSListChange);
     connect(remove, &QAction::triggered, this, &PageRSS::N26Click);

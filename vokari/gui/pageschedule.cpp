@@ -24,7 +24,9 @@ PageSchedule::PageSchedule(QWidget *parent)
     ckbScheduleSound = createCheckBox(u"ckbScheduleSound"_s, u"알람 음 / 노래"_s, this);
     edAlarmMusic = createEdit(u"edAlarmMusic"_s, 250, this);
     edAlarmMusic->setToolTip(u"Wav/MP3 파일을 따로 지정하지 않으면 기본 알람음이 울립니다."_s);
+    edAlarmMusic->setAccessibleName(u"알람 음 / 노래 파일"_s);
     sbtnSelectAlarmMusic = createSpeedButton(u"sbtnSelectAlarmMusic"_s, u"..."_s, QString(), this);
+    sbtnSelectAlarmMusic->setAccessibleName(u"알람 음 / 노래 파일 고르기"_s);
     createListArea();
 
     auto *sound = new QHBoxLayout;
@@ -53,7 +55,7 @@ void PageSchedule::createListArea()
     SpeedButton5 = createArrowButton(u"SpeedButton5"_s, Qt::UpArrow, listArea);
     SpeedButton6 = createArrowButton(u"SpeedButton6"_s, Qt::DownArrow, listArea);
 
-    ListViewSchedule = createRowListView(u"ListViewSchedule"_s, listArea);
+    ListViewSchedule = createRowListView(u"ListViewSchedule"_s, u"일정 목록"_s, listArea);
 
     const RowListMenu menu =
         createRowListMenu(ListViewSchedule, u"pmSchedule"_s, u"N5"_s, u"N6"_s, u"pmEmptyScheduleList"_s, this);

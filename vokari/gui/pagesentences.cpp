@@ -7,6 +7,7 @@
 #include "rowlistcontrols.h"
 #include "sentencelist.h"
 #include "settings.h"
+#include "dropdownlabel.h"
 #include "settingscontrols.h"
 #include "tavrin.h"
 
@@ -36,12 +37,13 @@ PageSentences::PageSentences(QWidget *parent)
                                      {u"왼쪽-위"_s, u"왼쪽-중간"_s, u"왼쪽-아래"_s, u"가운데-위"_s, u"화면 중앙"_s,
                                       u"가운데-아래"_s, u"오른쪽-위"_s, u"오른쪽-중간"_s, u"오른쪽-아래"_s},
                                      this);
+    labelDropDown(cbPopupPosition, u"메세지창 위치"_s);
     listArea = createListArea();
 
     auto *options = new QHBoxLayout;
     UpDownSentence->setMinimumWidth(56);
     options->addWidget(UpDownSentence);
-    options->addWidget(createLabel(u"분 마다 문장을 읽습니다."_s, this));
+    options->addWidget(createLabelFor(u"분 마다 문장을 읽습니다."_s, UpDownSentence, this));
     options->addSpacing(16);
     options->addWidget(ckbShuffleSentence);
     options->addWidget(ckbRepeatSentence);
@@ -65,6 +67,7 @@ QWidget *PageSentences::createListArea()
     area->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
     edNewSentence = createEdit(u"edNewSentence"_s, 0, area);
+    edNewSentence->setAccessibleName(u"새 문장"_s);
     sbtnAddNew = createSpeedButton(u"sbtnAddNew"_s, u"추가"_s, QString(), area);
     sbtnModify = createSpeedButton(u"sbtnModify"_s, u"수정"_s, QString(), area);
     sbtnDelete = createSpeedButton(u"sbtnDelete"_s, u"삭제"_s, QString(), area);
@@ -74,7 +77,7 @@ QWidget *PageSentences::createListArea()
     SpeedButton3 = createArrowButton(u"SpeedButton3"_s, Qt::UpArrow, area);
     SpeedButton4 = createArrowButton(u"SpeedButton4"_s, Qt::DownArrow, area);
 
-    ListViewSentence = createRowListView(u"ListViewSentence"_s, area);
+    ListViewSentence = createRowListView(u"ListViewSentence"_s, u"문장 목록"_s, area);
     onEnterKey(ListViewSentence, [this] { sbtnModifyClick(); });
 
     const RowListMenu menu =

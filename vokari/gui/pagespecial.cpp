@@ -1,6 +1,7 @@
 #include "pagespecial.h"
 
 #include "settings.h"
+#include "dropdownlabel.h"
 #include "settingscontrols.h"
 
 #include <QCheckBox>
@@ -22,6 +23,7 @@ PageSpecial::PageSpecial(QWidget *parent)
     ckbUseVoiceCommandSayFromClipboard =
         createCheckBox(u"ckbUseVoiceCommandSayFromClipboard"_s, u"음성 명령으로 사용"_s, this);
     cbAMPMShutdown = createDropDown(u"cbAMPMShutdown"_s, {u"오전"_s, u"오후"_s}, this);
+    labelDropDown(cbAMPMShutdown, u"컴퓨터를 끄는 시각, 오전 또는 오후"_s);
     UpDownShutDownHour = createUpDown(u"UpDownShutDownHour"_s, u"edHourShutdown"_s, 1, 12, 1, this);
     UpDownShutDownMin = createUpDown(u"UpDownShutDownMin"_s, u"edMinShutdown"_s, 0, 55, 5, this);
 
@@ -29,7 +31,7 @@ PageSpecial::PageSpecial(QWidget *parent)
     auto *interval = new QHBoxLayout;
     UpDownEverySecondSayFromClipboard->setMinimumWidth(56);
     interval->addWidget(UpDownEverySecondSayFromClipboard);
-    interval->addWidget(createLabel(u"초마다 클립보드의 텍스트를 읽습니다."_s, clipboardGroup));
+    interval->addWidget(createLabelFor(u"초마다 클립보드의 텍스트를 읽습니다."_s, UpDownEverySecondSayFromClipboard, clipboardGroup));
     interval->addStretch();
     auto *options = new QHBoxLayout;
     options->addWidget(ckbUseProtocolSayFromClipboard);
@@ -53,7 +55,9 @@ PageSpecial::PageSpecial(QWidget *parent)
     shutdown->addWidget(UpDownShutDownHour);
     shutdown->addWidget(createLabel(u"시"_s, shutdownGroup));
     shutdown->addWidget(UpDownShutDownMin);
-    shutdown->addWidget(createLabel(u"분에 자동으로 컴퓨터를 끕니다."_s, shutdownGroup));
+    shutdown->addWidget(createLabelFor(u"분에 자동으로 컴퓨터를 끕니다."_s, UpDownShutDownMin, shutdownGroup));
+    // The captions "시" and "분에 …" follow the boxes; alone they would not say what the hour is for.
+    nameUpDown(UpDownShutDownHour, u"컴퓨터를 끄는 시각, 시"_s);
     shutdown->addStretch();
 
     auto *layout = new QVBoxLayout(this);

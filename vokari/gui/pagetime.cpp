@@ -17,9 +17,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QToolButton *createPreviewButton(const QString &name, QWidget *parent)
+// An icon alone on the screen; a screen reader says what it previews.
+QToolButton *createPreviewButton(const QString &name, const QString &spokenName, QWidget *parent)
 {
     QToolButton *button = createSpeedButton(name, u"Say now"_s, u"Say now"_s, parent);
+    button->setAccessibleName(spokenName);
     button->setIcon(parent->style()->standardIcon(QStyle::SP_MediaPlay));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return button;
@@ -32,15 +34,15 @@ PageTime::PageTime(QWidget *parent)
 {
     UpDownClock = createUpDown(u"UpDownClock"_s, u"edClockTime"_s, 1, 360, 1, this);
     ckbSayAMPM = createCheckBox(u"ckbSayAMPM"_s, u"\"오전\", \"오후\"를 붙여 시간을 말하기"_s, this);
-    sbtnPreviewTime = createPreviewButton(u"sbtnPreviewTime"_s, this);
+    sbtnPreviewTime = createPreviewButton(u"sbtnPreviewTime"_s, u"시간 알림 미리 듣기"_s, this);
     edSponser = createEdit(u"edSponser"_s, 30, this);
-    sbtnPreviewSponser = createPreviewButton(u"sbtnPreviewSponser"_s, this);
+    sbtnPreviewSponser = createPreviewButton(u"sbtnPreviewSponser"_s, u"시보 알림 미리 듣기"_s, this);
 
     auto *timeGroup = new QGroupBox(u"시간 알림"_s, this);
     auto *interval = new QHBoxLayout;
     UpDownClock->setMinimumWidth(64);
     interval->addWidget(UpDownClock);
-    interval->addWidget(createLabel(u"분마다 시간을 알려줍니다."_s, timeGroup));
+    interval->addWidget(createLabelFor(u"분마다 시간을 알려줍니다."_s, UpDownClock, timeGroup));
     interval->addSpacing(12);
     interval->addWidget(sbtnPreviewTime);
     interval->addStretch();
@@ -53,6 +55,9 @@ PageTime::PageTime(QWidget *parent)
     auto *sponsorLayout = new QHBoxLayout(sponsorGroup);
     edSponser->setMinimumWidth(180);
     sponsorLayout->addWidget(edSponser);
+    // The caption after the box reads on from the sponsor's name ("… 제공 시보"); alone it would not
+    // say what goes into the box.
+    edSponser->setAccessibleName(u"시보를 제공하는 스폰서"_s);
     sponsorLayout->addWidget(createLabel(u"제공 시보, [3시, 6시, 9시, 12시]를 알려드립니다!"_s, sponsorGroup));
     sponsorLayout->addSpacing(12);
     sponsorLayout->addWidget(sbtnPreviewSponser);

@@ -21,6 +21,11 @@ PageVoiceCommand::PageVoiceCommand(QWidget *parent)
     cbUnidentified = createDropDown(u"cbUnidentified"_s,
                                     {u"반응 없음"_s, u"못 들었다는 피드백"_s, u"따라하기"_s, u"구글 검색"_s}, this);
 
+    // The captions beside them are the spoken words in quotes, which a screen reader would read as such.
+    edURLHomepage->setAccessibleName(u"홈페이지 주소"_s);
+    edURLWeather->setAccessibleName(u"날씨 사이트 주소"_s);
+    edURLEmail->setAccessibleName(u"이메일 사이트 주소"_s);
+
     auto *intro = createLabel(u"<음성 명령> 기능은 [네트워크에서 메세지 받기] 기능을 쓸 때에만 작동합니다."_s, this);
     intro->setStyleSheet(u"color: gray"_s);
     auto *reserved = createLabel(
@@ -36,7 +41,7 @@ PageVoiceCommand::PageVoiceCommand(QWidget *parent)
     grid->setVerticalSpacing(6);
     int row = 0;
     edVokariName->setFixedWidth(120);
-    grid->addWidget(createLabel(u"Vokari 이름"_s, this), row, 0);
+    grid->addWidget(createLabelFor(u"Vokari 이름"_s, edVokariName, this), row, 0);
     grid->addWidget(edVokariName, row++, 1, 1, 2, Qt::AlignLeft);
     grid->addWidget(createLabel(u"내 사이트"_s, this), row, 0);
     grid->addWidget(createLabel(u"\"홈페이지\""_s, this), row, 1);
@@ -49,7 +54,7 @@ PageVoiceCommand::PageVoiceCommand(QWidget *parent)
     grid->addWidget(reserved, row++, 1, 1, 2);
     grid->addWidget(createLabel(u"검색 명령어"_s, this), row, 0, Qt::AlignTop);
     grid->addWidget(search, row++, 1, 1, 2);
-    grid->addWidget(createLabel(u"명령을 알아 듣지 못했을 때"_s, this), row, 0);
+    grid->addWidget(createLabelFor(u"명령을 알아 듣지 못했을 때"_s, cbUnidentified, this), row, 0);
     grid->addWidget(cbUnidentified, row++, 1, 1, 2, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
 

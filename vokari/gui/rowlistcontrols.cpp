@@ -11,10 +11,11 @@
 
 using namespace Qt::StringLiterals;
 
-QTreeView *createRowListView(const QString &name, QWidget *parent)
+QTreeView *createRowListView(const QString &name, const QString &spokenName, QWidget *parent)
 {
     auto *view = new QTreeView(parent);
     view->setObjectName(name);
+    view->setAccessibleName(spokenName);
     view->setRootIsDecorated(false);
     view->setUniformRowHeights(true);
     view->setAllColumnsShowFocus(true);
@@ -31,11 +32,16 @@ QToolButton *createArrowButton(const QString &name, Qt::ArrowType arrow, QWidget
     button->setObjectName(name);
     button->setArrowType(arrow);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const QString action = arrow == Qt::UpArrow ? u"선택한 줄을 위로 옮기기"_s : u"선택한 줄을 아래로 옮기기"_s;
+    button->setAccessibleName(action);
+    button->setToolTip(action);
     return button;
 }
 
 QHBoxLayout *listWithArrows(QTreeView *view, QToolButton *up, QToolButton *down)
 {
+    QWidget::setTabOrder(view, up);
+    QWidget::setTabOrder(up, down);
     auto *arrows = new QVBoxLayout;
     arrows->addWidget(up);
     arrows->addWidget(down);

@@ -16,9 +16,11 @@ class QWidget;
 // selects, moves, deletes and empties the same way.
 
 // Whole rows, one selected at a time, no editing in place, and a context menu of the page's own.
-QTreeView *createRowListView(const QString &name, QWidget *parent);
+// spokenName is what a screen reader calls the list: no caption stands beside it.
+QTreeView *createRowListView(const QString &name, const QString &spokenName, QWidget *parent);
+// An arrow that moves the selected row; it says so to a screen reader and in its tooltip.
 QToolButton *createArrowButton(const QString &name, Qt::ArrowType arrow, QWidget *parent);
-// The list with its up and down buttons stacked at its right.
+// The list with its up and down buttons stacked at its right; Tab goes from the list to them.
 QHBoxLayout *listWithArrows(QTreeView *view, QToolButton *up, QToolButton *down);
 
 // "수정", "삭제", a line, "목록 비우기": the context menu of an editable list, popping up where the

@@ -82,6 +82,35 @@ QLabel *createLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+QLabel *createLabelFor(const QString &text, QWidget *control, QWidget *parent)
+{
+    QLabel *label = createLabel(text, parent);
+    label->setBuddy(control);
+    // Qt reads the caption for the counter, but not for the edit box inside it.
+    if (auto *box = qobject_cast<QSpinBox *>(control)) {
+        if (QLineEdit *edit = box->findChild<QLineEdit *>())
+            edit->setAccessibleName(text);
+    }
+    return label;
+}
+
+void nameUpDown(QSpinBox *box, const QString &name)
+{
+    box->setAccessibleName(name);
+    if (QLineEdit *edit = box->findChild<QLineEdit *>())
+        edit->setAccessibleName(name);
+}
+
+void chainTabOrder(std::initializer_list<QWidget *> widgets)
+{
+    QWidget *previous = nullptr;
+    for (QWidget *widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
 namespace {
 class EnterFilter final : public QObject
 {

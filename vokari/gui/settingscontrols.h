@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 class QCheckBox;
 class QComboBox;
@@ -30,11 +31,22 @@ QComboBox *createDropDown(const QString &name, const QStringList &items, QWidget
 // maxLength 0 leaves typing unlimited.
 QLineEdit *createEdit(const QString &name, int maxLength, QWidget *parent);
 // A counter with its edit box: the spin box carries the up-down's name, its line edit the edit's.
-// Values set from the record are clamped into [minimum, maximum].
+// Values set from the record are clamped into [minimum, maximum]. Renamed, the edit box shows in
+// the accessibility tree as a control of its own, so it is named with its counter (nameUpDown,
+// or createLabelFor, which names both).
 QSpinBox *createUpDown(const QString &name, const QString &editName, int minimum, int maximum, int step,
                        QWidget *parent);
 QToolButton *createSpeedButton(const QString &name, const QString &caption, const QString &hint, QWidget *parent);
 QLabel *createLabel(const QString &text, QWidget *parent);
+// A caption tied to the control it names (its buddy), so a screen reader announces the control by it.
+// The two must end up with the same parent widget: Qt looks for the label among the control's siblings.
+QLabel *createLabelFor(const QString &text, QWidget *control, QWidget *parent);
+// What a screen reader calls a counter from createUpDown that has no caption of its own.
+void nameUpDown(QSpinBox *box, const QString &name);
+
+// Tab goes through the widgets in the order given, for layouts whose reading order differs from
+// the order their controls were made in.
+void chainTabOrder(std::initializer_list<QWidget *> widgets);
 
 // Enter (or the keypad's Enter) on widget runs action instead of its usual work, as a list's
 // double click does.

@@ -34,6 +34,8 @@ TrayIcon::TrayIcon(TrayMenuModel &model, Trace &trace, QObject *parent)
 {
     m_icon = new QSystemTrayIcon(vokariIcon(), this);
     m_icon->setObjectName(u"CoolTrayIcon1"_s);
+    // What a tray host shows on hovering and a screen reader says for the icon.
+    m_icon->setToolTip(u"Vokari"_s);
     m_menu = new QMenu;
     m_menu->setObjectName(u"pmTrayIcon"_s);
     m_icon->setContextMenu(m_menu);
