@@ -24,6 +24,7 @@ struct SynthesisContext
 {
     SynthesisSink *sink = nullptr;
     quint64 id = 0;
+    const std::atomic<bool> *abandon = nullptr;   // set by a cancel from another thread
     bool cancelled = false;
     // espeak-ng opens an utterance that starts with a stop or an affricate with the consonant's
     // closure, up to 50 ms of silence that only delays the first sound. While trimming, audio is
@@ -73,6 +74,12 @@ int synthCallback(short *wav, int sampleCount, espeak_EVENT *)
     SynthesisContext *context = t_context;
     if (!context || context->cancelled)
         return 1;
+    // Also while the closure is held back and nothing has been delivered yet: a cancelled text
+    // costs no more synthesis than the callback that sees it.
+    if (context->abandon->load(std::memory_order_relaxed)) {
+        context->cancelled = true;
+        return 1;
+    }
     if (wav && sampleCount > 0 && !context->take(wav, sampleCount))
         return 1;                                   // espeak_Cancel cannot stop a synchronous synthesis
     return 0;
@@ -198,6 +205,8 @@ void EspeakEngine::cancel(SynthesisSink *sink)
 {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_jobs, [sink](const Job &job) { return job.sink == sink; });
+    if (m_current == sink)
+        m_abandon.store(true, std::memory_order_relaxed);
 }
 
 void EspeakEngine::detach(SynthesisSink *sink)
@@ -290,7 +299,17 @@ void EspeakEngine::run()
         const SpeechChunk chunk = job.chunks.value(job.next);
         m_current = job.sink;
         m_lastServed = job.sink;
+        m_abandon.store(false, std::memory_order_relaxed);
         lock.unlock();
+
+        // An utterance that was cut off before the engine came to it is dropped here, unsynthesised.
+        if (job.next == 0 && !job.sink->starting(job.id)) {
+            lock.lock();
+            std::erase_if(m_jobs, [&](const Job &j) { return j.serial == job.serial; });
+            m_current = nullptr;
+            m_idle.notify_all();
+            continue;
+        }
 
         // Only the utterance's first spoken chunk starts with a closure to trim: later chunks
         // follow a pause of the engine's or of the markup, which stays as it is.
@@ -339,6 +358,7 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool ope
     SynthesisContext context;
     context.sink = job.sink;
     context.id = job.id;
+    context.abandon = &m_abandon;
     context.trimming = opensSpeech;
     context.leadFrames = qsizetype(sampleRate()) * LeadMilliseconds / 1000;
     t_context = &context;

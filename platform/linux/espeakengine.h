@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -26,6 +27,13 @@ public:
     {
         Q_UNUSED(id);
         Q_UNUSED(name);
+        return true;
+    }
+    // The engine takes up utterance `id`, before any of it is synthesised. False when it is no
+    // longer wanted: the engine drops it unsynthesised.
+    virtual bool starting(quint64 id)
+    {
+        Q_UNUSED(id);
         return true;
     }
     // All of utterance `id` has been delivered.
@@ -56,8 +64,8 @@ public:
 
     // Queues utterance `id` for sink; utterances of one sink are synthesised in the order given.
     void submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks);
-    // Drops everything queued for sink. A chunk being synthesised for it stops as soon as its
-    // deliver() returns false.
+    // Drops everything queued for sink. A chunk being synthesised for it is abandoned at espeak's
+    // next callback, whether or not audio was delivered yet.
     void cancel(SynthesisSink *sink);
     // As cancel(), and returns once the engine no longer calls sink.
     void detach(SynthesisSink *sink);
@@ -95,6 +103,7 @@ private:
     std::deque<Job> m_jobs;
     std::deque<std::function<void()>> m_tasks; // other espeak calls, run between chunks
     SynthesisSink *m_current = nullptr;        // the sink the engine is calling
+    std::atomic<bool> m_abandon{false};        // the chunk being synthesised was cancelled
     SynthesisSink *m_lastServed = nullptr;
     quint64 m_nextSerial = 1;
     bool m_stopping = false;

@@ -59,7 +59,6 @@ void EspeakVoice::speak(const QString &text)
 quint64 EspeakVoice::speakPrepared(const QString &text, const QString &ssml, const VoiceProfile &profile)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
-    m_trace.write(u"engine"_s, {{u"voice"_s, m_name}, {u"text"_s, ssml}});
     return enqueue(ssml, profile);
 }
 
@@ -67,15 +66,22 @@ quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
 {
     QList<SpeechChunk> chunks = splitSsml(ssml);
     quint64 id = 0;
+    bool wakePlayer = chunks.isEmpty();   // nothing to say: done as soon as the player sees it
     {
         std::lock_guard lock(m_mutex);
         id = m_nextId++;
-        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty()});
+        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty(), m_trace.enabled() ? ssml : QString()});
+        // After a silence the stream may have been closed: the player opens it again while the
+        // engine works on the first sound.
+        if (!m_speaking && !chunks.isEmpty()) {
+            m_preparePending = true;
+            wakePlayer = true;
+        }
         m_speaking = true;
     }
-    if (chunks.isEmpty())
-        m_wake.notify_all();              // nothing to say: done as soon as the player sees it
-    else
+    if (wakePlayer)
+        m_wake.notify_all();
+    if (!chunks.isEmpty())
         m_engine->submit(this, id, profile, std::move(chunks));
     return id;
 }
@@ -101,7 +107,10 @@ void EspeakVoice::purge()
     {
         std::lock_guard lock(m_mutex);
         m_utterances.clear();
-        queued(-m_queuedFrames);
+        // Not queued(): that asks the engine for its rate, which would hold this thread until
+        // espeak-ng has started (the purge before the greeting comes that early).
+        m_queuedFrames = 0;
+        m_wantsMore = true;
         m_flushPending = true;
         m_speaking = false;
     }
@@ -158,6 +167,20 @@ bool EspeakVoice::deliverMark(quint64 id, const QString &name)
     return append(id, Piece{{}, 0, 0, name.isNull() ? u""_s : name}, 0);
 }
 
+bool EspeakVoice::starting(quint64 id)
+{
+    QString ssml;
+    {
+        std::lock_guard lock(m_mutex);
+        Utterance *utterance = find(id);
+        if (!utterance)
+            return false;                 // purged before the engine came to it
+        ssml = std::move(utterance->ssml);
+    }
+    m_trace.write(u"engine"_s, {{u"voice"_s, m_name}, {u"text"_s, ssml}});
+    return true;
+}
+
 void EspeakVoice::synthesised(quint64 id)
 {
     {
@@ -178,11 +201,21 @@ void EspeakVoice::traceAudio(const char16_t *state)
     m_trace.write(u"audio"_s, {{u"voice"_s, m_name}, {u"state"_s, QString::fromUtf16(state)}});
 }
 
+void EspeakVoice::setOutputWatcher(std::function<void()> changed)
+{
+    std::lock_guard lock(m_watcherMutex);
+    m_outputWatcher = std::move(changed);
+}
+
 void EspeakVoice::noteOutput(const AudioStream &stream)
 {
     const bool without = stream.withoutSound();
-    if (m_withoutSound.exchange(without) != without)
-        m_trace.write(u"output"_s, {{u"voice"_s, m_name}, {u"state"_s, without ? u"null"_s : u"device"_s}});
+    if (m_withoutSound.exchange(without) == without)
+        return;
+    m_trace.write(u"output"_s, {{u"voice"_s, m_name}, {u"state"_s, without ? u"null"_s : u"device"_s}});
+    std::lock_guard lock(m_watcherMutex);
+    if (m_outputWatcher)
+        m_outputWatcher();
 }
 
 void EspeakVoice::play()
@@ -202,7 +235,7 @@ void EspeakVoice::play()
     };
 
     auto ready = [&] {
-        return m_stopping || m_flushPending
+        return m_stopping || m_flushPending || m_preparePending
             || (!m_utterances.empty() && (!m_utterances.front().pieces.empty() || m_utterances.front().synthesised));
     };
 
@@ -220,6 +253,13 @@ void EspeakVoice::play()
             playing = false;
             if (stopping)
                 return;
+            lock.lock();
+            continue;
+        }
+        if (m_preparePending) {
+            m_preparePending = false;
+            lock.unlock();
+            stream->prepare();
             lock.lock();
             continue;
         }

@@ -96,6 +96,16 @@ QStringList voiceRequests(const VokariProcess &vokari)
     return result;
 }
 
+// The SSML the main voice's engine took up after start-up, in order.
+QStringList engineTexts(const VokariProcess &vokari)
+{
+    QStringList result;
+    for (const QJsonObject &e : vokari.trace().sinceStart())
+        if (e.value(u"ev"_s).toString() == u"engine" && e.value(u"voice"_s).toString() == u"main")
+            result.append(e.value(u"text"_s).toString());
+    return result;
+}
+
 // The texts of the message boxes shown after start-up (start-up has its own, such as a missing
 // volume control), joined so that a failure shows them.
 QString boxesSinceStart(const VokariProcess &vokari)
@@ -191,6 +201,11 @@ void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
     QCOMPARE(voiceRequests(vokari),
              (QStringList{u"speak "_s + sentence, u"speak "_s + queued, u"purge"_s, u"speak "_s + urgent}));
     QCOMPARE(vokari.loggedSays(), (QStringList{sentence, queued, urgent}));
+    // The waiting message was cut off before the engine came to it: logged, never synthesised.
+    const QStringList engine = engineTexts(vokari);
+    QCOMPARE(engine.size(), 2);
+    QVERIFY2(engine[0].contains(u"보카리"_s), qPrintable(engine[0].left(200)));
+    QVERIFY2(engine[1].contains(u"바로"_s), qPrintable(engine[1]));
 }
 
 void TestE2eMessaging::relayToASecondVokari_data()
