@@ -154,7 +154,7 @@ EspeakEngine::EspeakEngine()
     m_thread = std::thread(&EspeakEngine::run, this);
 }
 
-// On the engine's thread, before any work: nobody who only queues speech waits for it.
+// On the engine's thread, before its first work: nobody who only queues speech waits for it.
 void EspeakEngine::start()
 {
     // Initialised once per process and never terminated: espeak-ng 1.51 hangs in espeak_Terminate
@@ -174,11 +174,19 @@ void EspeakEngine::start()
         libespeak().SetSynthCallback(&synthCallback);
         return rate;
     }();
+    m_startedRate.store(sampleRate, std::memory_order_release);
     m_ratePromise.set_value(sampleRate);
 }
 
 int EspeakEngine::sampleRate() const
 {
+    if (const int rate = m_startedRate.load(std::memory_order_acquire); rate >= 0)
+        return rate;                      // asked per delivery: no lock once it is known
+    {
+        std::lock_guard lock(m_mutex);
+        m_startWanted = true;
+    }
+    m_wake.notify_all();
     return m_rate.get();
 }
 
@@ -280,6 +288,17 @@ qsizetype EspeakEngine::pickJob() const
 
 void EspeakEngine::run()
 {
+    {
+        // espeak-ng (its library, the libraries it brings and its voice data) is started by the
+        // first work or question, not when the first voice is made: a program's start-up then
+        // goes on without it.
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_stopping || m_startWanted || !m_jobs.empty() || !m_tasks.empty(); });
+        if (m_stopping && !m_startWanted) {
+            m_ratePromise.set_value(0);
+            return;
+        }
+    }
     start();
     std::unique_lock lock(m_mutex);
     while (true) {

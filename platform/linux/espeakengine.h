@@ -59,7 +59,8 @@ public:
     EspeakEngine &operator=(const EspeakEngine &) = delete;
 
     // Samples per second of all audio delivered; 0 when espeak-ng could not start (no data). Waits
-    // for the engine's thread to have started espeak-ng.
+    // for the engine's thread to have started espeak-ng, which the first call, the first work or
+    // the first question to the engine makes it do.
     int sampleRate() const;
 
     // Queues utterance `id` for sink; utterances of one sink are synthesised in the order given.
@@ -97,8 +98,10 @@ private:
 
     std::promise<int> m_ratePromise;
     std::shared_future<int> m_rate;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_wake;
+    mutable bool m_startWanted = false;        // someone waits for the rate
+    std::atomic<int> m_startedRate{-1};        // the rate once espeak-ng has started
     std::condition_variable m_idle;            // m_current changed
     std::deque<Job> m_jobs;
     std::deque<std::function<void()>> m_tasks; // other espeak calls, run between chunks

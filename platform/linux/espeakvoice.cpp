@@ -220,12 +220,20 @@ void EspeakVoice::noteOutput(const AudioStream &stream)
 
 void EspeakVoice::play()
 {
-    // The first wait for the engine's start, on this thread rather than the caller's.
-    const int rate = sampleRate();
-    const std::unique_ptr<AudioStream> stream = m_output->openStream(m_name, AudioFormat{rate, 1});
-    noteOutput(*stream);
-    const qsizetype pieceFrames = qsizetype(rate) * PieceMilliseconds / 1000;
-    std::vector<qint16> buffer(static_cast<size_t>(pieceFrames));
+    // Opened for the first text, with the engine's rate: a voice that is made and not yet used
+    // starts neither the engine nor a stream. The wait for the engine's start is this thread's.
+    std::unique_ptr<AudioStream> stream;
+    qsizetype pieceFrames = 0;
+    std::vector<qint16> buffer;
+    auto open = [&] {
+        if (stream)
+            return;
+        const int rate = sampleRate();
+        stream = m_output->openStream(m_name, AudioFormat{rate, 1});
+        noteOutput(*stream);
+        pieceFrames = qsizetype(rate) * PieceMilliseconds / 1000;
+        buffer.resize(static_cast<size_t>(pieceFrames));
+    };
     bool playing = false;                 // "start" of the current utterance told, "end" not yet
     quint64 announced = 0;                // the last utterance the listener was told had started
     auto announce = [&](quint64 id) {
@@ -246,8 +254,10 @@ void EspeakVoice::play()
             const bool stopping = m_stopping;
             m_flushPending = false;
             lock.unlock();
-            stream->flush();
-            noteOutput(*stream);
+            if (stream) {
+                stream->flush();
+                noteOutput(*stream);
+            }
             if (playing)
                 traceAudio(u"end");
             playing = false;
@@ -259,7 +269,10 @@ void EspeakVoice::play()
         if (m_preparePending) {
             m_preparePending = false;
             lock.unlock();
-            stream->prepare();
+            if (stream)
+                stream->prepare();
+            else
+                open();
             lock.lock();
             continue;
         }
@@ -273,6 +286,12 @@ void EspeakVoice::play()
             announce(id);
             if (m_listener)
                 m_listener->markReached(id, name);
+            lock.lock();
+            continue;
+        }
+        if (!utterance.pieces.empty() && !stream) {
+            lock.unlock();
+            open();
             lock.lock();
             continue;
         }
