@@ -118,8 +118,11 @@ const Libespeak &libespeak()
     return loaded;
 }
 
-// espeak's callback delivers about this much audio at a time: the first sound is ready this soon.
-constexpr int CallbackMilliseconds = 20;
+// espeak's callback delivers about this much audio at a time: the first sound is ready this soon,
+// and a cancel is seen after at most this much more synthesis. Under a flood of messages, each
+// cut off by the next, most of the engine's work was the 20 ms it used to finish before a cancel
+// could stop it; the player writes pieces of 5 ms anyway.
+constexpr int CallbackMilliseconds = 5;
 
 } // namespace
 
@@ -200,11 +203,13 @@ EspeakEngine::~EspeakEngine()
     m_thread.join();
 }
 
-void EspeakEngine::submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks)
+void EspeakEngine::submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks,
+                          std::chrono::microseconds holdFor)
 {
+    const auto notBefore = std::chrono::steady_clock::now() + holdFor;
     {
         std::lock_guard lock(m_mutex);
-        m_jobs.push_back(Job{m_nextSerial++, sink, id, profile, std::move(chunks), 0});
+        m_jobs.push_back(Job{m_nextSerial++, sink, notBefore, id, profile, std::move(chunks), 0});
     }
     m_wake.notify_all();
 }
@@ -266,16 +271,23 @@ QList<VoiceInfo> EspeakEngine::voices()
     return result.get();
 }
 
-qsizetype EspeakEngine::pickJob() const
+qsizetype EspeakEngine::pickJob(std::optional<std::chrono::steady_clock::time_point> *held) const
 {
-    // The first job of each sink may run; take turns, skipping sinks with enough audio waiting.
+    // The first job of each sink may run once it is due; take turns, skipping sinks with enough
+    // audio waiting.
     qsizetype fallback = -1;
     QList<SynthesisSink *> seen;
+    const auto now = std::chrono::steady_clock::now();
     for (qsizetype i = 0; i < qsizetype(m_jobs.size()); ++i) {
         SynthesisSink *sink = m_jobs[i].sink;
         if (seen.contains(sink))
             continue;
         seen.append(sink);
+        if (m_jobs[i].notBefore > now) {
+            if (held && (!*held || m_jobs[i].notBefore < **held))
+                *held = m_jobs[i].notBefore;
+            continue;
+        }
         if (!sink->wantsMore())
             continue;
         if (sink != m_lastServed)
@@ -302,7 +314,14 @@ void EspeakEngine::run()
     start();
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_wake.wait(lock, [&] { return m_stopping || !m_tasks.empty() || pickJob() >= 0; });
+        std::optional<std::chrono::steady_clock::time_point> held;
+        while (!m_stopping && m_tasks.empty() && pickJob(&held) < 0) {
+            if (held)
+                m_wake.wait_until(lock, *held);
+            else
+                m_wake.wait(lock);
+            held.reset();
+        }
         if (m_stopping)
             return;
         if (!m_tasks.empty()) {

@@ -6,12 +6,14 @@
 #include <QList>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // Where the engine puts the audio of one voice. Called on the engine's thread.
@@ -64,7 +66,9 @@ public:
     int sampleRate() const;
 
     // Queues utterance `id` for sink; utterances of one sink are synthesised in the order given.
-    void submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks);
+    // holdFor: the engine takes it up no sooner than this; a cancel meanwhile costs no synthesis.
+    void submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks,
+                std::chrono::microseconds holdFor = std::chrono::microseconds(0));
     // Drops everything queued for sink. A chunk being synthesised for it is abandoned at espeak's
     // next callback, whether or not audio was delivered yet.
     void cancel(SynthesisSink *sink);
@@ -82,6 +86,7 @@ private:
     {
         quint64 serial = 0;
         SynthesisSink *sink = nullptr;
+        std::chrono::steady_clock::time_point notBefore;
         quint64 id = 0;
         VoiceProfile profile;
         QList<SpeechChunk> chunks;
@@ -90,7 +95,8 @@ private:
 
     void start();
     void run();
-    qsizetype pickJob() const;                 // index into m_jobs, -1 when none can run
+    // Index into m_jobs, -1 when none can run; held: when the first held job may run, if any.
+    qsizetype pickJob(std::optional<std::chrono::steady_clock::time_point> *held = nullptr) const;
     // opensSpeech: the utterance's first chunk with words; its silent start is trimmed.
     bool synthesise(const Job &job, const SpeechChunk &chunk, bool opensSpeech);
     void selectVoice(const VoiceProfile &profile);

@@ -18,6 +18,10 @@ constexpr int PieceMilliseconds = 5;
 // Synthesis runs at most this far ahead of playback: enough to ride out a busy machine, little
 // work thrown away by a purge.
 constexpr int LookAheadSeconds = 10;
+// A text that follows one cut off before a sound of it was heard (messages arriving faster than
+// they can be heard) is taken up by the engine this much later: the next message of a flood
+// cancels it before any synthesis, and the last one is heard a few milliseconds later.
+constexpr std::chrono::milliseconds FloodHold{20};
 
 } // namespace
 
@@ -67,10 +71,12 @@ quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
     QList<SpeechChunk> chunks = splitSsml(ssml);
     quint64 id = 0;
     bool wakePlayer = chunks.isEmpty();   // nothing to say: done as soon as the player sees it
+    bool hold = false;
     {
         std::lock_guard lock(m_mutex);
+        hold = m_cutOffUnheard;
         id = m_nextId++;
-        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty(), m_trace.enabled() ? ssml : QString()});
+        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty(), false, m_trace.enabled() ? ssml : QString()});
         // After a silence the stream may have been closed: the player opens it again while the
         // engine works on the first sound.
         if (!m_speaking && !chunks.isEmpty()) {
@@ -82,7 +88,8 @@ quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
     if (wakePlayer)
         m_wake.notify_all();
     if (!chunks.isEmpty())
-        m_engine->submit(this, id, profile, std::move(chunks));
+        m_engine->submit(this, id, profile, std::move(chunks),
+                         hold ? FloodHold : std::chrono::milliseconds(0));
     return id;
 }
 
@@ -106,6 +113,7 @@ void EspeakVoice::purge()
     m_trace.write(u"purge"_s, {{u"voice"_s, m_name}});
     {
         std::lock_guard lock(m_mutex);
+        m_cutOffUnheard = !m_utterances.empty() && !m_utterances.front().heard;
         m_utterances.clear();
         // Not queued(): that asks the engine for its rate, which would hold this thread until
         // espeak-ng has started (the purge before the greeting comes that early).
@@ -312,6 +320,7 @@ void EspeakVoice::play()
                 if (piece.offset >= length)
                     utterance.pieces.pop_front();
             }
+            utterance.heard = true;
             const bool wasFull = !m_wantsMore;
             queued(-count);
             const bool wake = wasFull && m_wantsMore;
@@ -341,6 +350,7 @@ void EspeakVoice::play()
         lock.lock();
         if (!m_utterances.empty() && m_utterances.front().id == id) {
             m_utterances.pop_front();
+            m_cutOffUnheard = false;          // one was said to its end: no flood
             if (m_listener) {
                 lock.unlock();
                 announce(id);

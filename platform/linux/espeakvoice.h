@@ -69,6 +69,7 @@ private:
         quint64 id = 0;
         std::deque<Piece> pieces;
         bool synthesised = false;
+        bool heard = false;           // some of its audio went to the stream
         QString ssml;                 // what the engine is given, traced when it takes it up
     };
 
@@ -104,6 +105,7 @@ private:
     qsizetype m_queuedFrames = 0;         // synthesised, not yet written to the stream
     bool m_flushPending = false;
     bool m_preparePending = false;        // a text came after a silence: ready the stream
+    bool m_cutOffUnheard = false;         // the last purge cut off a text not yet heard
     bool m_stopping = false;
 
     std::atomic<bool> m_speaking{false};

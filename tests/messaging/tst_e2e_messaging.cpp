@@ -196,6 +196,7 @@ void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart().size(), 2, 10000);
     QCOMPARE(get(FirstAddress, port, marked("vokari", urgent)).status, 200);
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart().size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engineTexts(vokari).size(), 2, 10000);   // the urgent one taken up
 
     QVERIFY(vokari.stop());
     QCOMPARE(voiceRequests(vokari),
@@ -203,7 +204,7 @@ void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
     QCOMPARE(vokari.loggedSays(), (QStringList{sentence, queued, urgent}));
     // The waiting message was cut off before the engine came to it: logged, never synthesised.
     const QStringList engine = engineTexts(vokari);
-    QCOMPARE(engine.size(), 2);
+    QCOMPARE(engine.size(), 2);   // none since
     QVERIFY2(engine[0].contains(u"보카리"_s), qPrintable(engine[0].left(200)));
     QVERIFY2(engine[1].contains(u"바로"_s), qPrintable(engine[1]));
 }
