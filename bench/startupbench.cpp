@@ -2,10 +2,11 @@
 // status balloon (the tray is up) and to the greeting handed to the voice, as the median of several
 // starts; then, with the default features on, CPU time and resident memory over an idle minute.
 // Prints figures; asserts nothing.
-//   bench_startup [--runs N] [--idle SECONDS] [--settle SECONDS] [--display] [--device-audio]
+//   bench_startup [--runs N] [--idle SECONDS] [--settle SECONDS] [--idle-greeting] [--display] [--device-audio]
 // --display runs on $DISPLAY (with a tray host) instead of headless; --device-audio uses the
 // sound server instead of the null output. The idle period begins --settle seconds (default 3)
-// after the start: the voice's stream on a sound server is closed some seconds after the greeting.
+// after the start; --idle-greeting has the program greet at that start, so the voice has used its
+// stream on the sound server (which it closes some seconds after the greeting) before the idle time.
 
 #include "settingsrecord.h"
 #include "vokariprocess.h"
@@ -34,6 +35,7 @@ struct Options
     int runs = 10;
     int idleSeconds = 60;
     int settleSeconds = 3;
+    bool idleGreeting = false;
     bool display = false;
     bool deviceAudio = false;
 };
@@ -313,7 +315,7 @@ bool measureIdle(const Options &options)
     // server on; beside it, over the same seconds, the trivial Qt program with its window.
     VokariProcess vokari;
     configure(vokari, options);
-    if (!writeSettings(vokari.appDir(), false, true) || !vokari.provisionAppDir())
+    if (!writeSettings(vokari.appDir(), options.idleGreeting, true) || !vokari.provisionAppDir())
         return false;
     if (!vokari.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(vokari.diagnostics()));
@@ -370,12 +372,14 @@ int main(int argc, char *argv[])
             options.idleSeconds = args.at(++i).toInt();
         else if (args.at(i) == u"--settle" && i + 1 < args.size())
             options.settleSeconds = args.at(++i).toInt();
+        else if (args.at(i) == u"--idle-greeting")
+            options.idleGreeting = true;
         else if (args.at(i) == u"--display")
             options.display = true;
         else if (args.at(i) == u"--device-audio")
             options.deviceAudio = true;
         else {
-            std::fprintf(stderr, "usage: bench_startup [--runs N] [--idle SECONDS] [--settle SECONDS] [--display] [--device-audio]\n");
+            std::fprintf(stderr, "usage: bench_startup [--runs N] [--idle SECONDS] [--settle SECONDS] [--idle-greeting] [--display] [--device-audio]\n");
             return 2;
         }
     }
