@@ -2,9 +2,11 @@
 // status balloon (the tray is up) and to the greeting handed to the voice, as the median of several
 // starts; then, with the default features on, CPU time and resident memory over an idle minute.
 // Prints figures; asserts nothing.
-//   bench_startup [--runs N] [--idle SECONDS] [--display] [--device-audio]
+//   bench_startup [--runs N] [--idle SECONDS] [--settle SECONDS] [--idle-greeting] [--display] [--device-audio]
 // --display runs on $DISPLAY (with a tray host) instead of headless; --device-audio uses the
-// sound server instead of the null output.
+// sound server instead of the null output. The idle period begins --settle seconds (default 3)
+// after the start; --idle-greeting has the program greet at that start, so the voice has used its
+// stream on the sound server (which it closes some seconds after the greeting) before the idle time.
 
 #include "settingsrecord.h"
 #include "vokariprocess.h"
@@ -32,6 +34,8 @@ struct Options
 {
     int runs = 10;
     int idleSeconds = 60;
+    int settleSeconds = 3;
+    bool idleGreeting = false;
     bool display = false;
     bool deviceAudio = false;
 };
@@ -212,7 +216,7 @@ bool measureStart(const Options &options)
     floorShown.print("trivial Qt program: start to window drawn");
     balloon.print("start to status balloon");
     greeting.print("start to greeting queued");
-    std::printf("  %-40s %.2f (goal: at most 80 ms, or at most 1.8 times the trivial program)\n",
+    std::printf("  %-40s %.2f (goal: at most 1.5 times the trivial program)\n",
                 "greeting queued / trivial program", double(greeting.median()) / double(floorShown.median()));
     if (options.display)
         icon.print("start to tray icon shown (polled)");
@@ -223,6 +227,7 @@ struct CpuSample
 {
     qint64 ticks = -1;   // utime + stime of /proc/PID/stat, in clock ticks
     qint64 ns = -1;      // time on a CPU of every thread now alive, from the scheduler
+    qint64 runs = 0;     // times those threads were put on a CPU: each wake-up is one
 };
 
 QByteArray readProc(const QString &path)
@@ -244,8 +249,11 @@ CpuSample cpuUsed(qint64 pid)
     const QDir tasks(u"/proc/%1/task"_s.arg(pid));
     for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QByteArray schedstat = readProc(tasks.filePath(task) + u"/schedstat"_s);
-        if (!schedstat.isEmpty())
-            sample.ns = std::max<qint64>(sample.ns, 0) + schedstat.split(' ').first().toLongLong();
+        const QList<QByteArray> fields = schedstat.trimmed().split(' ');
+        if (fields.size() >= 3) {
+            sample.ns = std::max<qint64>(sample.ns, 0) + fields.at(0).toLongLong();
+            sample.runs += fields.at(2).toLongLong();
+        }
     }
     return sample;
 }
@@ -262,7 +270,9 @@ struct IdleFigures
 {
     double cpuPercent = 0;
     double tickSeconds = 0;
+    double wakeUpsPerSecond = 0;
     qint64 rssKb = -1;
+    qint64 privateKb = -1;
     qint64 hwmKb = -1;
     qint64 threads = -1;
 };
@@ -276,7 +286,13 @@ std::optional<IdleFigures> idleFigures(qint64 pid, const CpuSample &before, cons
     f.tickSeconds = double(after.ticks - before.ticks) / double(::sysconf(_SC_CLK_TCK));
     const double cpuSeconds = after.ns >= 0 && before.ns >= 0 ? double(after.ns - before.ns) / 1e9 : f.tickSeconds;
     f.cpuPercent = 100.0 * cpuSeconds / seconds;
+    f.wakeUpsPerSecond = double(after.runs - before.runs) / seconds;
     f.rssKb = statusKb(pid, "VmRSS");
+    // Memory of this process alone, not shared with others (the libraries' code is).
+    f.privateKb = 0;
+    for (const QByteArray &line : readProc(u"/proc/%1/smaps_rollup"_s.arg(pid)).split('\n'))
+        if (line.startsWith("Private_Clean:") || line.startsWith("Private_Dirty:"))
+            f.privateKb += line.mid(14).trimmed().split(' ').first().toLongLong();
     f.hwmKb = statusKb(pid, "VmHWM");
     f.threads = statusKb(pid, "Threads");
     return f;
@@ -287,7 +303,9 @@ void printIdle(const char *who, const IdleFigures &f)
     std::printf("  %s\n", who);
     std::printf("    %-38s %.3f %% of one core (utime + stime in 10 ms ticks: %.2f s)\n", "CPU", f.cpuPercent,
                 f.tickSeconds);
-    std::printf("    %-38s %.1f MB (peak %.1f MB)\n", "resident memory (VmRSS)", f.rssKb / 1024.0, f.hwmKb / 1024.0);
+    std::printf("    %-38s %.2f per second (the threads' runs on a CPU, schedstat)\n", "wake-ups", f.wakeUpsPerSecond);
+    std::printf("    %-38s %.1f MB (peak %.1f MB), private %.1f MB\n", "resident memory (VmRSS)", f.rssKb / 1024.0,
+                f.hwmKb / 1024.0, f.privateKb / 1024.0);
     std::printf("    %-38s %lld\n", "threads", static_cast<long long>(f.threads));
 }
 
@@ -297,7 +315,7 @@ bool measureIdle(const Options &options)
     // server on; beside it, over the same seconds, the trivial Qt program with its window.
     VokariProcess vokari;
     configure(vokari, options);
-    if (!writeSettings(vokari.appDir(), false, true) || !vokari.provisionAppDir())
+    if (!writeSettings(vokari.appDir(), options.idleGreeting, true) || !vokari.provisionAppDir())
         return false;
     if (!vokari.start()) {
         std::fprintf(stderr, "%s\n", qPrintable(vokari.diagnostics()));
@@ -310,7 +328,7 @@ bool measureIdle(const Options &options)
         std::fprintf(stderr, "the trivial Qt program did not start\n");
         return false;
     }
-    QThread::sleep(3);   // let start-up work and the primed voice settle
+    QThread::sleep(options.settleSeconds);   // let start-up work and the primed voice settle
     const qint64 pid = vokari.pid();
     const qint64 floorPid = floor.processId();
     const CpuSample before = cpuUsed(pid);
@@ -331,7 +349,7 @@ bool measureIdle(const Options &options)
     if (!mine || !floors)
         return false;
 
-    std::printf("Idle %.0f s (%s, %s audio; goals: at most 0.05 %% of one core and 35 MB):\n", seconds,
+    std::printf("Idle %.0f s (%s, %s audio; goals: under 0.01 %% of one core, wake-ups within 0.1 per second of the trivial program):\n", seconds,
                 options.display ? "on the display" : "headless", options.deviceAudio ? "device" : "null");
     printIdle("Vokari: time announcement, sponsor signal, local channel, message server", *mine);
     std::printf("    %-38s %lld balloons, %lld speak lines in the trace\n", "activity",
@@ -352,12 +370,16 @@ int main(int argc, char *argv[])
             options.runs = args.at(++i).toInt();
         else if (args.at(i) == u"--idle" && i + 1 < args.size())
             options.idleSeconds = args.at(++i).toInt();
+        else if (args.at(i) == u"--settle" && i + 1 < args.size())
+            options.settleSeconds = args.at(++i).toInt();
+        else if (args.at(i) == u"--idle-greeting")
+            options.idleGreeting = true;
         else if (args.at(i) == u"--display")
             options.display = true;
         else if (args.at(i) == u"--device-audio")
             options.deviceAudio = true;
         else {
-            std::fprintf(stderr, "usage: bench_startup [--runs N] [--idle SECONDS] [--display] [--device-audio]\n");
+            std::fprintf(stderr, "usage: bench_startup [--runs N] [--idle SECONDS] [--settle SECONDS] [--idle-greeting] [--display] [--device-audio]\n");
             return 2;
         }
     }

@@ -3,13 +3,17 @@
 // writing each buffer of its synthesis callback straight into the same kind of stream, in one run;
 // then the cost of preparing a long paragraph for the engine against synthesising it.
 // Prints figures; asserts nothing.
-//   scripts/with-test-services.sh build/bench/bench_voicelatency [ROUNDS]
+//   scripts/with-test-services.sh build/bench/bench_voicelatency [ROUNDS] [--after-silence MS]
+// With --after-silence, the voice's stream is closed after MS of silence (as Vokari's is after a
+// few seconds) and every text of the voice comes after a silence longer than that, so each one
+// opens the stream anew.
 
 #include "audioevents.h"
 #include "countingsink.h"
 #include "koreanparagraph.h"
 #include "enginetext.h"
 #include "linux/espeakengine.h"
+#include "linux/espeakvoice.h"
 #include "linux/pulseoutput.h"
 #include "speechchunk.h"
 #include "trace.h"
@@ -302,7 +306,14 @@ int main(int argc, char **argv)
         return runBare();
 
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    int rounds = 15;
+    int restMs = 0;                        // 0: the voice as Vokari makes it
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--after-silence" && i + 1 < argc)
+            restMs = std::max(1, atoi(argv[++i]));
+        else
+            rounds = std::max(1, atoi(argv[i]));
+    }
     if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
         std::fprintf(stderr, "PULSE_SERVER unset: this measures on your own sound server's default sink\n");
     SinkMonitor monitor;
@@ -311,7 +322,10 @@ int main(int argc, char **argv)
     BareEngine bare(QCoreApplication::applicationFilePath());
     Trace trace;
     AudioEvents events(trace);
-    const std::unique_ptr<Voice> voice = createVoice(u"main"_s, trace);
+    const std::unique_ptr<Voice> voice = restMs > 0
+        ? std::make_unique<EspeakVoice>(u"main"_s, trace, EspeakEngine::shared(),
+                                        std::make_unique<PulseOutput>(u"Vokari"_s, std::chrono::milliseconds(restMs)))
+        : createVoice(u"main"_s, trace);
     voice->setProfileOverride(VoiceProfile());   // the bare engine's voice and rate
 
     // Warm up both: voice data loaded, streams open.
@@ -330,6 +344,8 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         for (Text &text : texts) {
             // Ours: speak, hear it start, purge 300 ms later, hear it stop.
+            if (restMs > 0)                // the stream closed meanwhile
+                std::this_thread::sleep_for(std::chrono::milliseconds(restMs + 300));
             const int started = events.count(u"main start"_s) + 1;
             const int ended = events.count(u"main end"_s) + 1;
             const Clock::time_point spoken = Clock::now();
@@ -357,7 +373,9 @@ int main(int argc, char **argv)
         }
     }
 
-    std::printf("message to first audible sample at the sink, %d rounds, monitor threshold %d\n", rounds, Audible);
+    std::printf("message to first audible sample at the sink, %d rounds, monitor threshold %d%s\n", rounds, Audible,
+                restMs > 0 ? qPrintable(u", each text of the voice after a silence that closed its stream (%1 ms)"_s.arg(restMs))
+                           : "");
     for (const Text &text : texts) {
         std::printf("\"%s\"\n", qPrintable(text.text));
         printRow("Vokari's voice", text.ours);

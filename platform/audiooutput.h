@@ -30,6 +30,9 @@ public:
     virtual bool write(const qint16 *frames, qsizetype frameCount) = 0;
     virtual void flush() = 0;   // drop what is queued: silence now; ends the track
     virtual void drain() = 0;   // block until everything written has been heard; ends the track
+    // A track will follow soon: a device closed for silence is opened now rather than by the
+    // track's first write. Needed by nobody; it only saves the first sound that wait.
+    virtual void prepare() {}
 
     // True while the stream has no device and plays on without sound, at real-time pace (no sound
     // server answered; it keeps trying). A stream asked to be silent (the null output) is not.

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,6 +28,10 @@ public:
     // True while the voice has no sound device to play on and speaks without sound (no sound
     // server answered; it keeps trying in the background). Not when silence was asked for.
     virtual bool withoutSound() const { return false; }
+
+    // changed is called, on any thread, whenever withoutSound() may have changed; an empty
+    // function for none. It must be quick and must not call back into the voice.
+    virtual void setOutputWatcher(std::function<void()> changed) { Q_UNUSED(changed); }
 };
 
 // name: "main" or the dialog's name; it appears in the trace and in WAV file names.

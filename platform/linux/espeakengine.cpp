@@ -24,6 +24,7 @@ struct SynthesisContext
 {
     SynthesisSink *sink = nullptr;
     quint64 id = 0;
+    const std::atomic<bool> *abandon = nullptr;   // set by a cancel from another thread
     bool cancelled = false;
     // espeak-ng opens an utterance that starts with a stop or an affricate with the consonant's
     // closure, up to 50 ms of silence that only delays the first sound. While trimming, audio is
@@ -73,6 +74,12 @@ int synthCallback(short *wav, int sampleCount, espeak_EVENT *)
     SynthesisContext *context = t_context;
     if (!context || context->cancelled)
         return 1;
+    // Also while the closure is held back and nothing has been delivered yet: a cancelled text
+    // costs no more synthesis than the callback that sees it.
+    if (context->abandon->load(std::memory_order_relaxed)) {
+        context->cancelled = true;
+        return 1;
+    }
     if (wav && sampleCount > 0 && !context->take(wav, sampleCount))
         return 1;                                   // espeak_Cancel cannot stop a synchronous synthesis
     return 0;
@@ -111,8 +118,11 @@ const Libespeak &libespeak()
     return loaded;
 }
 
-// espeak's callback delivers about this much audio at a time: the first sound is ready this soon.
-constexpr int CallbackMilliseconds = 20;
+// espeak's callback delivers about this much audio at a time: the first sound is ready this soon,
+// and a cancel is seen after at most this much more synthesis. Under a flood of messages, each
+// cut off by the next, most of the engine's work was the 20 ms it used to finish before a cancel
+// could stop it; the player writes pieces of 5 ms anyway.
+constexpr int CallbackMilliseconds = 5;
 
 } // namespace
 
@@ -147,7 +157,7 @@ EspeakEngine::EspeakEngine()
     m_thread = std::thread(&EspeakEngine::run, this);
 }
 
-// On the engine's thread, before any work: nobody who only queues speech waits for it.
+// On the engine's thread, before its first work: nobody who only queues speech waits for it.
 void EspeakEngine::start()
 {
     // Initialised once per process and never terminated: espeak-ng 1.51 hangs in espeak_Terminate
@@ -167,11 +177,19 @@ void EspeakEngine::start()
         libespeak().SetSynthCallback(&synthCallback);
         return rate;
     }();
+    m_startedRate.store(sampleRate, std::memory_order_release);
     m_ratePromise.set_value(sampleRate);
 }
 
 int EspeakEngine::sampleRate() const
 {
+    if (const int rate = m_startedRate.load(std::memory_order_acquire); rate >= 0)
+        return rate;                      // asked per delivery: no lock once it is known
+    {
+        std::lock_guard lock(m_mutex);
+        m_startWanted = true;
+    }
+    m_wake.notify_all();
     return m_rate.get();
 }
 
@@ -185,11 +203,13 @@ EspeakEngine::~EspeakEngine()
     m_thread.join();
 }
 
-void EspeakEngine::submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks)
+void EspeakEngine::submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks,
+                          std::chrono::microseconds holdFor)
 {
+    const auto notBefore = std::chrono::steady_clock::now() + holdFor;
     {
         std::lock_guard lock(m_mutex);
-        m_jobs.push_back(Job{m_nextSerial++, sink, id, profile, std::move(chunks), 0});
+        m_jobs.push_back(Job{m_nextSerial++, sink, notBefore, id, profile, std::move(chunks), 0});
     }
     m_wake.notify_all();
 }
@@ -198,6 +218,8 @@ void EspeakEngine::cancel(SynthesisSink *sink)
 {
     std::lock_guard lock(m_mutex);
     std::erase_if(m_jobs, [sink](const Job &job) { return job.sink == sink; });
+    if (m_current == sink)
+        m_abandon.store(true, std::memory_order_relaxed);
 }
 
 void EspeakEngine::detach(SynthesisSink *sink)
@@ -249,16 +271,23 @@ QList<VoiceInfo> EspeakEngine::voices()
     return result.get();
 }
 
-qsizetype EspeakEngine::pickJob() const
+qsizetype EspeakEngine::pickJob(std::optional<std::chrono::steady_clock::time_point> *held) const
 {
-    // The first job of each sink may run; take turns, skipping sinks with enough audio waiting.
+    // The first job of each sink may run once it is due; take turns, skipping sinks with enough
+    // audio waiting.
     qsizetype fallback = -1;
     QList<SynthesisSink *> seen;
+    const auto now = std::chrono::steady_clock::now();
     for (qsizetype i = 0; i < qsizetype(m_jobs.size()); ++i) {
         SynthesisSink *sink = m_jobs[i].sink;
         if (seen.contains(sink))
             continue;
         seen.append(sink);
+        if (m_jobs[i].notBefore > now) {
+            if (held && (!*held || m_jobs[i].notBefore < **held))
+                *held = m_jobs[i].notBefore;
+            continue;
+        }
         if (!sink->wantsMore())
             continue;
         if (sink != m_lastServed)
@@ -271,10 +300,28 @@ qsizetype EspeakEngine::pickJob() const
 
 void EspeakEngine::run()
 {
+    {
+        // espeak-ng (its library, the libraries it brings and its voice data) is started by the
+        // first work or question, not when the first voice is made: a program's start-up then
+        // goes on without it.
+        std::unique_lock lock(m_mutex);
+        m_wake.wait(lock, [&] { return m_stopping || m_startWanted || !m_jobs.empty() || !m_tasks.empty(); });
+        if (m_stopping && !m_startWanted) {
+            m_ratePromise.set_value(0);
+            return;
+        }
+    }
     start();
     std::unique_lock lock(m_mutex);
     while (true) {
-        m_wake.wait(lock, [&] { return m_stopping || !m_tasks.empty() || pickJob() >= 0; });
+        std::optional<std::chrono::steady_clock::time_point> held;
+        while (!m_stopping && m_tasks.empty() && pickJob(&held) < 0) {
+            if (held)
+                m_wake.wait_until(lock, *held);
+            else
+                m_wake.wait(lock);
+            held.reset();
+        }
         if (m_stopping)
             return;
         if (!m_tasks.empty()) {
@@ -290,7 +337,17 @@ void EspeakEngine::run()
         const SpeechChunk chunk = job.chunks.value(job.next);
         m_current = job.sink;
         m_lastServed = job.sink;
+        m_abandon.store(false, std::memory_order_relaxed);
         lock.unlock();
+
+        // An utterance that was cut off before the engine came to it is dropped here, unsynthesised.
+        if (job.next == 0 && !job.sink->starting(job.id)) {
+            lock.lock();
+            std::erase_if(m_jobs, [&](const Job &j) { return j.serial == job.serial; });
+            m_current = nullptr;
+            m_idle.notify_all();
+            continue;
+        }
 
         // Only the utterance's first spoken chunk starts with a closure to trim: later chunks
         // follow a pause of the engine's or of the markup, which stays as it is.
@@ -339,6 +396,7 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool ope
     SynthesisContext context;
     context.sink = job.sink;
     context.id = job.id;
+    context.abandon = &m_abandon;
     context.trimming = opensSpeech;
     context.leadFrames = qsizetype(sampleRate()) * LeadMilliseconds / 1000;
     t_context = &context;

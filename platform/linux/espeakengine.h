@@ -5,12 +5,15 @@
 
 #include <QList>
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // Where the engine puts the audio of one voice. Called on the engine's thread.
@@ -26,6 +29,13 @@ public:
     {
         Q_UNUSED(id);
         Q_UNUSED(name);
+        return true;
+    }
+    // The engine takes up utterance `id`, before any of it is synthesised. False when it is no
+    // longer wanted: the engine drops it unsynthesised.
+    virtual bool starting(quint64 id)
+    {
+        Q_UNUSED(id);
         return true;
     }
     // All of utterance `id` has been delivered.
@@ -51,13 +61,16 @@ public:
     EspeakEngine &operator=(const EspeakEngine &) = delete;
 
     // Samples per second of all audio delivered; 0 when espeak-ng could not start (no data). Waits
-    // for the engine's thread to have started espeak-ng.
+    // for the engine's thread to have started espeak-ng, which the first call, the first work or
+    // the first question to the engine makes it do.
     int sampleRate() const;
 
     // Queues utterance `id` for sink; utterances of one sink are synthesised in the order given.
-    void submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks);
-    // Drops everything queued for sink. A chunk being synthesised for it stops as soon as its
-    // deliver() returns false.
+    // holdFor: the engine takes it up no sooner than this; a cancel meanwhile costs no synthesis.
+    void submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks,
+                std::chrono::microseconds holdFor = std::chrono::microseconds(0));
+    // Drops everything queued for sink. A chunk being synthesised for it is abandoned at espeak's
+    // next callback, whether or not audio was delivered yet.
     void cancel(SynthesisSink *sink);
     // As cancel(), and returns once the engine no longer calls sink.
     void detach(SynthesisSink *sink);
@@ -73,6 +86,7 @@ private:
     {
         quint64 serial = 0;
         SynthesisSink *sink = nullptr;
+        std::chrono::steady_clock::time_point notBefore;
         quint64 id = 0;
         VoiceProfile profile;
         QList<SpeechChunk> chunks;
@@ -81,7 +95,8 @@ private:
 
     void start();
     void run();
-    qsizetype pickJob() const;                 // index into m_jobs, -1 when none can run
+    // Index into m_jobs, -1 when none can run; held: when the first held job may run, if any.
+    qsizetype pickJob(std::optional<std::chrono::steady_clock::time_point> *held = nullptr) const;
     // opensSpeech: the utterance's first chunk with words; its silent start is trimmed.
     bool synthesise(const Job &job, const SpeechChunk &chunk, bool opensSpeech);
     void selectVoice(const VoiceProfile &profile);
@@ -89,12 +104,15 @@ private:
 
     std::promise<int> m_ratePromise;
     std::shared_future<int> m_rate;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_wake;
+    mutable bool m_startWanted = false;        // someone waits for the rate
+    std::atomic<int> m_startedRate{-1};        // the rate once espeak-ng has started
     std::condition_variable m_idle;            // m_current changed
     std::deque<Job> m_jobs;
     std::deque<std::function<void()>> m_tasks; // other espeak calls, run between chunks
     SynthesisSink *m_current = nullptr;        // the sink the engine is calling
+    std::atomic<bool> m_abandon{false};        // the chunk being synthesised was cancelled
     SynthesisSink *m_lastServed = nullptr;
     quint64 m_nextSerial = 1;
     bool m_stopping = false;

@@ -18,6 +18,10 @@ constexpr int PieceMilliseconds = 5;
 // Synthesis runs at most this far ahead of playback: enough to ride out a busy machine, little
 // work thrown away by a purge.
 constexpr int LookAheadSeconds = 10;
+// A text that follows one cut off before a sound of it was heard (messages arriving faster than
+// they can be heard) is taken up by the engine this much later: the next message of a flood
+// cancels it before any synthesis, and the last one is heard a few milliseconds later.
+constexpr std::chrono::milliseconds FloodHold{20};
 
 } // namespace
 
@@ -59,7 +63,6 @@ void EspeakVoice::speak(const QString &text)
 quint64 EspeakVoice::speakPrepared(const QString &text, const QString &ssml, const VoiceProfile &profile)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
-    m_trace.write(u"engine"_s, {{u"voice"_s, m_name}, {u"text"_s, ssml}});
     return enqueue(ssml, profile);
 }
 
@@ -67,16 +70,26 @@ quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
 {
     QList<SpeechChunk> chunks = splitSsml(ssml);
     quint64 id = 0;
+    bool wakePlayer = chunks.isEmpty();   // nothing to say: done as soon as the player sees it
+    bool hold = false;
     {
         std::lock_guard lock(m_mutex);
+        hold = m_cutOffUnheard;
         id = m_nextId++;
-        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty()});
+        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty(), false, m_trace.enabled() ? ssml : QString()});
+        // After a silence the stream may have been closed: the player opens it again while the
+        // engine works on the first sound.
+        if (!m_speaking && !chunks.isEmpty()) {
+            m_preparePending = true;
+            wakePlayer = true;
+        }
         m_speaking = true;
     }
-    if (chunks.isEmpty())
-        m_wake.notify_all();              // nothing to say: done as soon as the player sees it
-    else
-        m_engine->submit(this, id, profile, std::move(chunks));
+    if (wakePlayer)
+        m_wake.notify_all();
+    if (!chunks.isEmpty())
+        m_engine->submit(this, id, profile, std::move(chunks),
+                         hold ? FloodHold : std::chrono::milliseconds(0));
     return id;
 }
 
@@ -100,8 +113,12 @@ void EspeakVoice::purge()
     m_trace.write(u"purge"_s, {{u"voice"_s, m_name}});
     {
         std::lock_guard lock(m_mutex);
+        m_cutOffUnheard = !m_utterances.empty() && !m_utterances.front().heard;
         m_utterances.clear();
-        queued(-m_queuedFrames);
+        // Not queued(): that asks the engine for its rate, which would hold this thread until
+        // espeak-ng has started (the purge before the greeting comes that early).
+        m_queuedFrames = 0;
+        m_wantsMore = true;
         m_flushPending = true;
         m_speaking = false;
     }
@@ -158,6 +175,20 @@ bool EspeakVoice::deliverMark(quint64 id, const QString &name)
     return append(id, Piece{{}, 0, 0, name.isNull() ? u""_s : name}, 0);
 }
 
+bool EspeakVoice::starting(quint64 id)
+{
+    QString ssml;
+    {
+        std::lock_guard lock(m_mutex);
+        Utterance *utterance = find(id);
+        if (!utterance)
+            return false;                 // purged before the engine came to it
+        ssml = std::move(utterance->ssml);
+    }
+    m_trace.write(u"engine"_s, {{u"voice"_s, m_name}, {u"text"_s, ssml}});
+    return true;
+}
+
 void EspeakVoice::synthesised(quint64 id)
 {
     {
@@ -178,21 +209,39 @@ void EspeakVoice::traceAudio(const char16_t *state)
     m_trace.write(u"audio"_s, {{u"voice"_s, m_name}, {u"state"_s, QString::fromUtf16(state)}});
 }
 
+void EspeakVoice::setOutputWatcher(std::function<void()> changed)
+{
+    std::lock_guard lock(m_watcherMutex);
+    m_outputWatcher = std::move(changed);
+}
+
 void EspeakVoice::noteOutput(const AudioStream &stream)
 {
     const bool without = stream.withoutSound();
-    if (m_withoutSound.exchange(without) != without)
-        m_trace.write(u"output"_s, {{u"voice"_s, m_name}, {u"state"_s, without ? u"null"_s : u"device"_s}});
+    if (m_withoutSound.exchange(without) == without)
+        return;
+    m_trace.write(u"output"_s, {{u"voice"_s, m_name}, {u"state"_s, without ? u"null"_s : u"device"_s}});
+    std::lock_guard lock(m_watcherMutex);
+    if (m_outputWatcher)
+        m_outputWatcher();
 }
 
 void EspeakVoice::play()
 {
-    // The first wait for the engine's start, on this thread rather than the caller's.
-    const int rate = sampleRate();
-    const std::unique_ptr<AudioStream> stream = m_output->openStream(m_name, AudioFormat{rate, 1});
-    noteOutput(*stream);
-    const qsizetype pieceFrames = qsizetype(rate) * PieceMilliseconds / 1000;
-    std::vector<qint16> buffer(static_cast<size_t>(pieceFrames));
+    // Opened for the first text, with the engine's rate: a voice that is made and not yet used
+    // starts neither the engine nor a stream. The wait for the engine's start is this thread's.
+    std::unique_ptr<AudioStream> stream;
+    qsizetype pieceFrames = 0;
+    std::vector<qint16> buffer;
+    auto open = [&] {
+        if (stream)
+            return;
+        const int rate = sampleRate();
+        stream = m_output->openStream(m_name, AudioFormat{rate, 1});
+        noteOutput(*stream);
+        pieceFrames = qsizetype(rate) * PieceMilliseconds / 1000;
+        buffer.resize(static_cast<size_t>(pieceFrames));
+    };
     bool playing = false;                 // "start" of the current utterance told, "end" not yet
     quint64 announced = 0;                // the last utterance the listener was told had started
     auto announce = [&](quint64 id) {
@@ -202,7 +251,7 @@ void EspeakVoice::play()
     };
 
     auto ready = [&] {
-        return m_stopping || m_flushPending
+        return m_stopping || m_flushPending || m_preparePending
             || (!m_utterances.empty() && (!m_utterances.front().pieces.empty() || m_utterances.front().synthesised));
     };
 
@@ -213,13 +262,25 @@ void EspeakVoice::play()
             const bool stopping = m_stopping;
             m_flushPending = false;
             lock.unlock();
-            stream->flush();
-            noteOutput(*stream);
+            if (stream) {
+                stream->flush();
+                noteOutput(*stream);
+            }
             if (playing)
                 traceAudio(u"end");
             playing = false;
             if (stopping)
                 return;
+            lock.lock();
+            continue;
+        }
+        if (m_preparePending) {
+            m_preparePending = false;
+            lock.unlock();
+            if (stream)
+                stream->prepare();
+            else
+                open();
             lock.lock();
             continue;
         }
@@ -233,6 +294,12 @@ void EspeakVoice::play()
             announce(id);
             if (m_listener)
                 m_listener->markReached(id, name);
+            lock.lock();
+            continue;
+        }
+        if (!utterance.pieces.empty() && !stream) {
+            lock.unlock();
+            open();
             lock.lock();
             continue;
         }
@@ -253,6 +320,7 @@ void EspeakVoice::play()
                 if (piece.offset >= length)
                     utterance.pieces.pop_front();
             }
+            utterance.heard = true;
             const bool wasFull = !m_wantsMore;
             queued(-count);
             const bool wake = wasFull && m_wantsMore;
@@ -282,6 +350,7 @@ void EspeakVoice::play()
         lock.lock();
         if (!m_utterances.empty() && m_utterances.front().id == id) {
             m_utterances.pop_front();
+            m_cutOffUnheard = false;          // one was said to its end: no flood
             if (m_listener) {
                 lock.unlock();
                 announce(id);

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -46,9 +47,11 @@ public:
     RunState runState() const override;
     void setProfileOverride(const std::optional<VoiceProfile> &profile) override;
     bool withoutSound() const override { return m_withoutSound; }
+    void setOutputWatcher(std::function<void()> changed) override;
 
     // For programs that make the engine's SSML themselves: speaks ssml with profile, traced as
-    // text handed over and as the SSML the engine gets. Returns the utterance's id.
+    // text handed over (and, as for every utterance, as the SSML the engine gets once it takes it
+    // up). Returns the utterance's id.
     quint64 speakPrepared(const QString &text, const QString &ssml, const VoiceProfile &profile);
     // Set before the first utterance; nullptr for none.
     void setListener(UtteranceListener *listener) { m_listener = listener; }
@@ -66,11 +69,14 @@ private:
         quint64 id = 0;
         std::deque<Piece> pieces;
         bool synthesised = false;
+        bool heard = false;           // some of its audio went to the stream
+        QString ssml;                 // what the engine is given, traced when it takes it up
     };
 
     bool deliver(quint64 id, const qint16 *frames, qsizetype frameCount) override;
     bool deliverSilence(quint64 id, qsizetype frameCount) override;
     bool deliverMark(quint64 id, const QString &name) override;
+    bool starting(quint64 id) override;
     void synthesised(quint64 id) override;
     bool wantsMore() const override;
 
@@ -98,11 +104,15 @@ private:
     quint64 m_nextId = 1;
     qsizetype m_queuedFrames = 0;         // synthesised, not yet written to the stream
     bool m_flushPending = false;
+    bool m_preparePending = false;        // a text came after a silence: ready the stream
+    bool m_cutOffUnheard = false;         // the last purge cut off a text not yet heard
     bool m_stopping = false;
 
     std::atomic<bool> m_speaking{false};
     std::atomic<bool> m_wantsMore{true};
     std::atomic<bool> m_withoutSound{false};
+    std::mutex m_watcherMutex;
+    std::function<void()> m_outputWatcher;   // with m_watcherMutex held
     UtteranceListener *m_listener = nullptr;
     std::thread m_player;
 };

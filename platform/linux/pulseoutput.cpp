@@ -136,28 +136,45 @@ private:
 class PulseStream final : public AudioStream
 {
 public:
-    PulseStream(const QString &applicationName, const QString &name, const AudioFormat &format)
+    PulseStream(const QString &applicationName, const QString &name, const AudioFormat &format,
+                std::chrono::milliseconds restAfter)
         : m_applicationName(applicationName.toUtf8())
         , m_name(name.toUtf8())
         , m_format(format)
+        , m_restAfter(restAfter)
         , m_fallback(format)
     {
+        std::lock_guard lock(m_mutex);
         connectToServer(ConnectPatience);
     }
 
     ~PulseStream() override
     {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_restChanged.notify_all();
+        if (m_rester.joinable())
+            m_rester.join();
         if (m_attempt)
             m_attempt->abandon();
         if (m_stream)
             libpulse().simple_free(m_stream);
     }
 
-    bool withoutSound() const override { return !m_stream; }
+    bool withoutSound() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_stream && !m_resting;
+    }
 
     bool write(const qint16 *frames, qsizetype frameCount) override
     {
+        std::lock_guard lock(m_mutex);
         m_inTrack = true;
+        if (m_resting)
+            wakeUp();
         if (m_stream) {
             int error = 0;
             const size_t bytes = size_t(frameCount) * size_t(m_format.channels) * sizeof(qint16);
@@ -172,6 +189,7 @@ public:
 
     void flush() override
     {
+        std::lock_guard lock(m_mutex);
         int error = 0;
         if (m_stream && libpulse().simple_flush(m_stream, &error) != 0)
             disconnectFromServer();
@@ -181,6 +199,7 @@ public:
 
     void drain() override
     {
+        std::lock_guard lock(m_mutex);
         int error = 0;
         if (m_stream && m_inTrack && libpulse().simple_drain(m_stream, &error) != 0)
             disconnectFromServer();
@@ -188,12 +207,22 @@ public:
         endTrack();
     }
 
+    void prepare() override
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_resting)
+            wakeUp();
+    }
+
 private:
+    using Clock = std::chrono::steady_clock;
+
     // Starts an attempt and waits for it at most `patience`; one that takes longer goes on in the
-    // background and is looked at again by takeUpConnection().
+    // background and is looked at again by takeUpConnection(). With m_mutex held, as everything
+    // below.
     void connectToServer(std::chrono::milliseconds patience)
     {
-        m_lastAttempt = std::chrono::steady_clock::now();
+        m_lastAttempt = Clock::now();
         pa_sample_spec sampleFormat{};
         sampleFormat.format = PA_SAMPLE_S16LE;
         sampleFormat.rate = uint32_t(m_format.sampleRate);
@@ -220,6 +249,8 @@ private:
         int error = 0;
         m_stream = m_attempt->take(error);
         m_attempt.reset();
+        if (m_stream)
+            armRest();                    // also a stream that is opened and never played
         if (!m_stream && !m_warned) {
             qInfo("No sound server for %s (%s): playing without sound", m_name.constData(), describe(error).constData());
             m_warned = true;
@@ -236,32 +267,88 @@ private:
     void endTrack()
     {
         m_inTrack = false;
-        if (m_stream)
+        if (m_stream) {
+            armRest();
             return;
+        }
         takeUpConnection();
-        if (!m_stream && !m_attempt && std::chrono::steady_clock::now() - m_lastAttempt >= RetryAfter)
+        if (!m_stream && !m_attempt && Clock::now() - m_lastAttempt >= RetryAfter)
             connectToServer(std::chrono::milliseconds(0));   // in the background: no track waits for it
     }
 
-    QByteArray m_applicationName;
-    QByteArray m_name;
-    AudioFormat m_format;
+    // The stream was closed for silence: open it again, as at the start.
+    void wakeUp()
+    {
+        m_resting = false;
+        connectToServer(ConnectPatience);
+    }
+
+    // From now, the stream is closed once it has played nothing for restAfter. A flood of short
+    // tracks wakes the rest thread once, not once per track.
+    void armRest()
+    {
+        m_lastEnd = Clock::now();
+        if (!m_stream || m_restArmed)
+            return;
+        m_restArmed = true;
+        if (!m_rester.joinable())
+            m_rester = std::thread(&PulseStream::rest, this);
+        m_restChanged.notify_all();
+    }
+
+    // On a thread of its own, asleep but for one wake-up per silence: closes the stream once
+    // restAfter has passed since the last track ended with no track begun since.
+    void rest()
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_stopping) {
+            if (!m_restArmed) {
+                m_restChanged.wait(lock);
+                continue;
+            }
+            const Clock::time_point due = m_lastEnd + m_restAfter;
+            if (m_inTrack || Clock::now() < due) {
+                m_restChanged.wait_until(lock, m_inTrack ? Clock::now() + m_restAfter : due);
+                continue;
+            }
+            m_restArmed = false;
+            if (m_stream) {
+                disconnectFromServer();
+                m_resting = true;
+            }
+        }
+    }
+
+    const QByteArray m_applicationName;
+    const QByteArray m_name;
+    const AudioFormat m_format;
+    const std::chrono::milliseconds m_restAfter;
+
+    // The owner's thread plays; the rest thread only closes the stream while nothing plays.
+    mutable std::mutex m_mutex;
     pa_simple *m_stream = nullptr;
     NullStream m_fallback;          // keeps the pace while there is no server
     bool m_inTrack = false;
     bool m_warned = false;
-    std::chrono::steady_clock::time_point m_lastAttempt;
+    bool m_resting = false;         // closed for silence, not lost
+    bool m_restArmed = false;       // the rest thread is counting down to closing the stream
+    bool m_stopping = false;
+    Clock::time_point m_lastAttempt;
+    Clock::time_point m_lastEnd;
     std::shared_ptr<ConnectAttempt> m_attempt;   // a connection still being made
+    std::condition_variable m_restChanged;
+    std::thread m_rester;
 };
 
 } // namespace
 
-PulseOutput::PulseOutput(const QString &applicationName)
+PulseOutput::PulseOutput(const QString &applicationName, std::chrono::milliseconds restAfter)
     : m_applicationName(applicationName)
+    , m_restAfter(restAfter)
 {
 }
 
 std::unique_ptr<AudioStream> PulseOutput::openStream(const QString &name, const AudioFormat &format)
 {
-    return std::make_unique<PulseStream>(m_applicationName, name, format);
+    return std::make_unique<PulseStream>(m_applicationName, name, format, m_restAfter);
 }

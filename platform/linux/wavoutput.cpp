@@ -36,6 +36,7 @@ public:
     }
 
     bool withoutSound() const override { return m_device->withoutSound(); }
+    void prepare() override { m_device->prepare(); }
 
     void drain() override
     {

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QJsonObject>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -231,6 +232,27 @@ private slots:
         QVERIFY2(messages.first().startsWith(u"환경설정을 저장하지 못했습니다."_s), qPrintable(messages.first()));
         QCOMPARE(dir.read(u"vokari.ini"_s), before);
         QVERIFY(!run.menu.entry(u"pmTimeOnOff"_s).checked);
+    }
+
+    // While the settings window is shown, "읽기 멈추기" follows the voice on its own; once it is
+    // hidden again nothing wakes the program for it.
+    void stopEntryFollowsTheVoiceWhileTheWindowIsShown()
+    {
+        TempAppDir dir;
+        Run run(dir);
+        run.app->FormCreate();
+        auto *timer = run.app->speech().findChild<QTimer *>(u"TimerStatus"_s);
+        QVERIFY(timer);
+        QVERIFY(!timer->isActive());
+        run.voice.setState(Voice::RunState::Speaking);
+        run.app->settingsWindowShown(true);
+        QCOMPARE(run.menu.entry(u"pmStopSaying"_s).visible, true);
+        run.voice.setState(Voice::RunState::Done);
+        QTRY_COMPARE_WITH_TIMEOUT(run.menu.entry(u"pmStopSaying"_s).visible, false, 2000);
+        run.voice.setState(Voice::RunState::Speaking);
+        QTRY_COMPARE_WITH_TIMEOUT(run.menu.entry(u"pmStopSaying"_s).visible, true, 2000);
+        run.app->settingsWindowShown(false);
+        QVERIFY(!timer->isActive());
     }
 
     void lostLogEntriesAndAMissingSoundServerAreSaidOnce()

@@ -53,6 +53,7 @@ public:
     void showEventsList() override { calls << u"showEventsList"_s; }
     void openVoiceSettings() override { calls << u"openVoiceSettings"_s; }
     void sendMessageOverNet() override { calls << u"sendMessageOverNet"_s; }
+    void settingsWindowShown(bool shown) override { visibility << shown; }
 
     TSettings record;
     MqttSettings mqtt;
@@ -61,6 +62,7 @@ public:
     bool saveResult = true;
     std::function<void()> onSave;
     QStringList calls;
+    QList<bool> visibility;   // settingsWindowShown() calls
 };
 
 class FakeDialogs final : public Dialogs
@@ -700,6 +702,23 @@ private slots:
         window.hide();
         window.showForConfig();
         QCOMPARE(child<QCheckBox>(window, u"ckbClipboardTTSmode"_s)->isChecked(), true);
+    }
+
+    // The program keeps what the window shows current only while it is shown; asked to show
+    // again while shown, it is told nothing new.
+    void hostIsToldWhileTheWindowIsShown()
+    {
+        FakeHost host;
+        host.record = fullRecord(true);
+        FakeDialogs dialogs;
+        TfrmVokari window(host, dialogs);
+        QVERIFY(host.visibility.isEmpty());
+        window.showForConfig();
+        window.showForConfig();
+        QCOMPARE(host.visibility, QList<bool>{true});
+        child<QPushButton>(window, u"btnSaveCfg"_s)->click();
+        QVERIFY(!window.isVisible());
+        QCOMPARE(host.visibility, (QList<bool>{true, false}));
     }
 
     // The broker connection goes in and out with the record, though it is kept apart from it.

@@ -113,6 +113,16 @@ QStringList voiceRequests(const VokariProcess &vokari)
     return result;
 }
 
+// The SSML the main voice's engine took up after start-up, in order.
+QStringList engineTexts(const VokariProcess &vokari)
+{
+    QStringList result;
+    for (const QJsonObject &e : vokari.trace().sinceStart())
+        if (e.value(u"ev"_s).toString() == u"engine" && e.value(u"voice"_s).toString() == u"main")
+            result.append(e.value(u"text"_s).toString());
+    return result;
+}
+
 // The texts of the message boxes shown after start-up (start-up has its own, such as a missing
 // volume control), joined so that a failure shows them.
 QString boxesSinceStart(const VokariProcess &vokari)
@@ -203,11 +213,17 @@ void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart().size(), 2, 10000);
     QCOMPARE(get(first().text(), port, marked("vokari", urgent)).status, 200);
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart().size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(engineTexts(vokari).size(), 2, 10000);   // the urgent one taken up
 
     QVERIFY(vokari.stop());
     QCOMPARE(voiceRequests(vokari),
              (QStringList{u"speak "_s + sentence, u"speak "_s + queued, u"purge"_s, u"speak "_s + urgent}));
     QCOMPARE(vokari.loggedSays(), (QStringList{sentence, queued, urgent}));
+    // The waiting message was cut off before the engine came to it: logged, never synthesised.
+    const QStringList engine = engineTexts(vokari);
+    QCOMPARE(engine.size(), 2);   // none since
+    QVERIFY2(engine[0].contains(u"보카리"_s), qPrintable(engine[0].left(200)));
+    QVERIFY2(engine[1].contains(u"바로"_s), qPrintable(engine[1]));
 }
 
 void TestE2eMessaging::relayToASecondVokari_data()

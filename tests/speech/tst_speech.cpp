@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 using State = Voice::RunState;
@@ -207,14 +209,41 @@ private slots:
         QCOMPARE(f.menu.entry(u"pmStopSaying"_s).visible, true);
         QCOMPARE(f.menu.entry(u"pmStopSaying"_s).caption, u"읽기 멈추기"_s);
 
-        // Without a handler call: TimerStatus runs on its own from the start.
+        // Without a handler call, TimerStatus keeps the entry current while the menu or the
+        // settings window shows it, and only then: an idle program is never woken for it.
         auto *timer = f.speech.findChild<QTimer *>(u"TimerStatus"_s);
         QVERIFY(timer);
         QCOMPARE(timer->interval(), 500);
+        QVERIFY(!timer->isActive());
+        f.speech.setStatusShown(Speech::StatusViewer::TrayMenu, true);
+        QVERIFY(timer->isActive());
+        QCOMPARE(f.menu.entry(u"pmStopSaying"_s).visible, true);   // current as the menu opens
         f.voice.setState(State::Done);
         QTRY_COMPARE_WITH_TIMEOUT(f.menu.entry(u"pmStopSaying"_s).visible, false, 2000);
+        f.speech.setStatusShown(Speech::StatusViewer::SettingsWindow, true);
+        f.speech.setStatusShown(Speech::StatusViewer::TrayMenu, false);
+        QVERIFY(timer->isActive());                                 // the window still shows it
         f.voice.setState(State::Speaking);
         QTRY_COMPARE_WITH_TIMEOUT(f.menu.entry(u"pmStopSaying"_s).visible, true, 2000);
+        f.speech.setStatusShown(Speech::StatusViewer::SettingsWindow, false);
+        QVERIFY(!timer->isActive());
+    }
+
+    // The voice says when it may have lost its sound server; the news is looked at on this
+    // thread and told once, without anything polling for it.
+    void lostSoundServerIsToldOnceWhenTheVoiceSaysSo()
+    {
+        Fixture f;
+        QSignalSpy told(&f.speech, &Speech::speakingWithoutSound);
+        f.voice.outputChanged();
+        QCoreApplication::processEvents();
+        QCOMPARE(told.size(), 0);
+        f.voice.noSoundServer = true;
+        std::thread([&] { f.voice.outputChanged(); }).join();     // the voice's own thread
+        QTRY_COMPARE_WITH_TIMEOUT(told.size(), 1, 2000);
+        f.voice.outputChanged();
+        QCoreApplication::processEvents();
+        QCOMPARE(told.size(), 1);
     }
 
     void stopEntryWaitsForTheMenu()

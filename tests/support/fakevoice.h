@@ -33,6 +33,13 @@ public:
 
     bool withoutSound() const override { return noSoundServer; }
     bool noSoundServer = false;
+    void setOutputWatcher(std::function<void()> changed) override { m_outputWatcher = std::move(changed); }
+    // As the voice's threads call it when the sound server may have come or gone.
+    void outputChanged() const
+    {
+        if (m_outputWatcher)
+            m_outputWatcher();
+    }
 
     void setState(RunState state) { m_script.clear(); m_state = state; }
     void script(QList<RunState> states) { m_script = std::move(states); }
@@ -64,4 +71,5 @@ private:
     mutable RunState m_state = RunState::Done;
     mutable int m_reads = 0;
     std::optional<VoiceProfile> m_profileOverride;
+    std::function<void()> m_outputWatcher;
 };

@@ -1,6 +1,7 @@
 #include "linux/nulloutput.h"
 #include "linux/pulseoutput.h"
 #include "linux/wavoutput.h"
+#include "soundserver.h"
 #include "wavfile.h"
 
 #include <QDir>
@@ -92,6 +93,39 @@ private slots:
         QVERIFY2(timer.elapsed() >= 250, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(stream->write(samples.data(), 441));       // a new track on the same stream
         stream->flush();
+    }
+
+    // Silent for a while, the stream is closed on the server (an open one is sent timing updates
+    // every second or two); the next track opens it again and plays at once, at real-time pace.
+    void pulseStreamRestsInSilenceAndPlaysAgain()
+    {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            QSKIP("no private PulseAudio server (run through scripts/with-test-services.sh)");
+        const QString application = u"Vokari rest test"_s;
+        PulseOutput output(application, std::chrono::milliseconds(300));
+        auto stream = output.openStream(u"main"_s, AudioFormat{22050, 1});
+        const auto samples = ramp(6615, 1);               // 0.3 s
+        writeInPieces(*stream, samples, 1, 441);
+        stream->drain();
+        QCOMPARE(soundServerStreams(application), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), 0, 10000);
+        QVERIFY(!stream->withoutSound());                 // resting, not lost
+
+        for (int round = 0; round < 2; ++round) {         // opened by a write, then by prepare()
+            if (round == 1) {
+                QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), 0, 10000);
+                stream->prepare();
+                QCOMPARE(soundServerStreams(application), 1);
+            }
+            QElapsedTimer timer;
+            timer.start();
+            for (qsizetype at = 0; at < 6615; at += 441)
+                QVERIFY(stream->write(samples.data() + at, 441));
+            QCOMPARE(soundServerStreams(application), 1);
+            stream->drain();
+            QVERIFY2(timer.elapsed() >= 250, qPrintable(QString::number(timer.elapsed())));
+            QVERIFY(!stream->withoutSound());
+        }
     }
 };
 

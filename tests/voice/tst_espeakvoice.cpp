@@ -1,10 +1,12 @@
 #include "linux/espeakengine.h"
 #include "linux/espeakvoice.h"
+#include "linux/pulseoutput.h"
 #include "sapitossml.h"
 #include "trace.h"
 #include "tracereader.h"
 #include "voice.h"
 #include "voiceprofile.h"
+#include "soundserver.h"
 #include "wavfile.h"
 
 #include <QDir>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -45,11 +48,24 @@ struct Session
         return count;
     }
 
-    // The trace as "speak main TEXT", "purge main", "audio main start" lines.
+    // The SSML the engine took up for voice, in order.
+    QStringList engineTexts(const QString &voice) const
+    {
+        QStringList texts;
+        for (const QJsonObject &e : reader.events(u"engine"_s))
+            if (e.value(u"voice"_s).toString() == voice)
+                texts.append(e.value(u"text"_s).toString());
+        return texts;
+    }
+
+    // The trace as "speak main TEXT", "purge main", "audio main start" lines; what the engine
+    // took up is left to engineTexts().
     QStringList log() const
     {
         QStringList lines;
         for (const QJsonObject &e : reader.all()) {
+            if (e.value(u"ev"_s).toString() == u"engine")
+                continue;
             QString line = e.value(u"ev"_s).toString() + u' ' + e.value(u"voice"_s).toString();
             if (e.contains(u"text"_s))
                 line += u' ' + e.value(u"text"_s).toString();
@@ -132,6 +148,59 @@ private:
     };
 
     std::shared_ptr<Log> m_log;
+};
+
+// A sink that holds the engine inside its first delivery until released, so a test knows the
+// engine is busy, and counts what the engine does with it afterwards.
+class HeldSink final : public SynthesisSink
+{
+public:
+    void waitUntilHeld()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_held; });
+    }
+    // wanted: what the held delivery answers.
+    void release(bool wanted)
+    {
+        std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_wanted = wanted;
+        m_changed.notify_all();
+    }
+    int deliveriesAfterRelease() const { std::lock_guard lock(m_mutex); return m_afterRelease; }
+    bool wasSynthesised() const { std::lock_guard lock(m_mutex); return m_synthesised; }
+
+    bool deliver(quint64, const qint16 *, qsizetype) override { return take(); }
+    bool deliverSilence(quint64, qsizetype) override { return take(); }
+    void synthesised(quint64) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_synthesised = true;
+    }
+    bool wantsMore() const override { return true; }
+
+private:
+    bool take()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_held) {
+            ++m_afterRelease;
+            return true;
+        }
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [&] { return m_released; });
+        return m_wanted;
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+    bool m_wanted = true;
+    int m_afterRelease = 0;
+    bool m_synthesised = false;
 };
 
 } // namespace
@@ -363,6 +432,69 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(main->runState(), Voice::RunState::Done, Patience);
         QCOMPARE(session.audio(u"main"_s, u"end"_s), 2);  // the new text was heard in full
         QCOMPARE(session.audio(u"preview"_s, u"start"_s), 1);
+    }
+
+    // A text purged before the engine came to it costs no synthesis: under a flood of messages,
+    // each cut off by the next, only what may still be heard reaches the engine.
+    void textCutOffBeforeSynthesisNeverReachesTheEngine()
+    {
+        Session session("null");
+        const std::shared_ptr<EspeakEngine> engine = EspeakEngine::shared();
+        auto voice = session.voice(u"main"_s);
+        HeldSink busy;
+        engine->submit(&busy, 1, VoiceProfile(), {SpeechChunk{u"<speak>아</speak>"_s}});
+        busy.waitUntilHeld();                             // the engine is working for someone else
+        voice->speak(u"첫째 메세지"_s);
+        voice->purge();
+        voice->speak(u"둘째 메세지"_s);
+        busy.release(false);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->runState(), Voice::RunState::Done, Patience);
+        QCOMPARE(session.log(), (QStringList{u"speak main 첫째 메세지"_s, u"purge main"_s,
+                                             u"speak main 둘째 메세지"_s, u"audio main start"_s,
+                                             u"audio main end"_s}));
+        const QStringList engineTexts = session.engineTexts(u"main"_s);
+        QCOMPARE(engineTexts.size(), 1);
+        QVERIFY2(engineTexts[0].contains(u"둘째"_s), qPrintable(engineTexts[0]));
+        engine->detach(&busy);
+    }
+
+    // A cancel stops the synthesis under way at espeak's next callback, also while the sink
+    // still takes the audio it is given.
+    void cancelAbandonsTheSynthesisUnderWay()
+    {
+        const std::shared_ptr<EspeakEngine> engine = EspeakEngine::shared();
+        HeldSink sink;
+        engine->submit(&sink, 1, VoiceProfile(), {SpeechChunk{u"<speak>"_s + LongText + u"</speak>"_s}});
+        sink.waitUntilHeld();
+        engine->cancel(&sink);
+        sink.release(true);
+        engine->detach(&sink);                            // returns once the engine is done with it
+        QCOMPARE(sink.deliveriesAfterRelease(), 0);
+        QVERIFY(!sink.wasSynthesised());
+    }
+
+    // After a silence the voice's stream is closed on the sound server; the next text opens it
+    // again and is heard in full.
+    void speechAfterASilenceStillStarts()
+    {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            QSKIP("no private PulseAudio server (run through scripts/with-test-services.sh)");
+        const QString application = u"Vokari silence test"_s;
+        Session session("null");
+        EspeakVoice voice(u"main"_s, session.trace, EspeakEngine::shared(),
+                          std::make_unique<PulseOutput>(application, std::chrono::milliseconds(300)));
+        voice.speak(u"하나"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(voice.runState(), Voice::RunState::Done, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), 0, Patience);
+        QVERIFY(!voice.withoutSound());
+        voice.speak(u"보카리를 시작합니다."_s);
+        QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"start"_s), 2, Patience);
+        QCOMPARE(soundServerStreams(application), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(voice.runState(), Voice::RunState::Done, Patience);
+        QCOMPARE(session.log(), (QStringList{u"speak main 하나"_s, u"audio main start"_s, u"audio main end"_s,
+                                             u"speak main 보카리를 시작합니다."_s, u"audio main start"_s,
+                                             u"audio main end"_s}));
+        QCOMPARE(session.reader.events(u"output"_s).size(), 0);   // never without sound
     }
 
     void destroyingASpeakingVoiceEndsItsAudio()

@@ -306,6 +306,11 @@ void VokariApp::openVoiceSettings()
     emit voiceSettingsRequested();
 }
 
+void VokariApp::settingsWindowShown(bool shown)
+{
+    m_speech->setStatusShown(Speech::StatusViewer::SettingsWindow, shown);
+}
+
 void VokariApp::sendMessageOverNet()
 {
     m_relay->sbtnTossServerTestClick();

@@ -129,6 +129,7 @@ public:
     void showEventsList() override;
     void openVoiceSettings() override;
     void sendMessageOverNet() override;
+    void settingsWindowShown(bool shown) override;
 
 signals:
     // The record was read at start: the settings window's controls take it over, since some

@@ -34,4 +34,7 @@ public:
     // "시험하기" beside the relay target: ask for one line and relay it to the target now shown in
     // the window's boxes, saved or not.
     virtual void sendMessageOverNet() = 0;
+
+    // The window was shown or hidden: while shown, what it shows of the program is kept current.
+    virtual void settingsWindowShown(bool shown) { Q_UNUSED(shown); }
 };

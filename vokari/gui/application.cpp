@@ -22,6 +22,7 @@
 #include "qtclipboard.h"
 #include "schedulereminders.h"
 #include "soundplayer.h"
+#include "speech.h"
 #include "systeminfo.h"
 #include "trayicon.h"
 #include "traymenu.h"
@@ -39,6 +40,7 @@
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QJsonObject>
+#include <QMenu>
 
 #include <cstdio>
 #include <functional>
@@ -115,6 +117,12 @@ Application::Application(Trace &trace, SystemServices services, bool headless, Q
     connect(m_app.get(), &VokariApp::configWindowRequested, this, &Application::showConfig);
     connect(m_app.get(), &VokariApp::voiceSettingsRequested, this, &Application::showVoiceSettings);
     connect(m_app.get(), &VokariApp::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // The tray menu shows "읽기 멈추기" only while the voice speaks: kept current while it is open.
+    // The program as the context: the menu outlives it.
+    connect(m_tray->menu(), &QMenu::aboutToShow, m_app.get(),
+            [this] { m_app->speech().setStatusShown(Speech::StatusViewer::TrayMenu, true); });
+    connect(m_tray->menu(), &QMenu::aboutToHide, m_app.get(),
+            [this] { m_app->speech().setStatusShown(Speech::StatusViewer::TrayMenu, false); });
     connect(m_menu.get(), &TrayMenuModel::triggered, this, [this](const QString &id) {
         if (id == u"pmAbout")
             showAbout();

@@ -29,7 +29,35 @@ Speech::Speech(Voice &voice, const TSettings &settings, EventLog &log, Notifier 
     TimerStatus.setObjectName(u"TimerStatus"_s);
     TimerStatus.setInterval(500);
     connect(&TimerStatus, &QTimer::timeout, this, &Speech::TimerStatusTimer);
-    TimerStatus.start();
+    // The voice finds out about its sound server on its own threads; the news is looked at here.
+    SpVoice1.setOutputWatcher([this] { QMetaObject::invokeMethod(this, &Speech::checkOutput, Qt::QueuedConnection); });
+}
+
+Speech::~Speech()
+{
+    SpVoice1.setOutputWatcher({});
+}
+
+void Speech::setStatusShown(StatusViewer viewer, bool shown)
+{
+    if (shown)
+        m_statusViewers |= int(viewer);
+    else
+        m_statusViewers &= ~int(viewer);
+    if (m_statusViewers == 0) {
+        TimerStatus.stop();
+    } else if (!TimerStatus.isActive()) {
+        TimerStatusTimer();                   // what is shown is current from the first moment
+        TimerStatus.start();
+    }
+}
+
+void Speech::checkOutput()
+{
+    if (!m_toldWithoutSound && SpVoice1.withoutSound()) {
+        m_toldWithoutSound = true;
+        emit speakingWithoutSound();
+    }
 }
 
 void Speech::sayRoutine(const QString &text)
@@ -107,12 +135,7 @@ void Speech::sbtnShowEventsListClick()
 
 void Speech::TimerStatusTimer()
 {
-    // The voice connects to the sound server on its own thread and gives up waiting after a few
-    // seconds, long after start-up went on; this timer is what looks at the voice regularly.
-    if (!m_toldWithoutSound && SpVoice1.withoutSound()) {
-        m_toldWithoutSound = true;
-        emit speakingWithoutSound();
-    }
+    checkOutput();
     // The menu is built by the application after this object exists; until then there is nothing
     // to keep in step.
     if (!m_menu.contains(StopSayingEntry))

@@ -23,6 +23,7 @@ class Speech : public QObject
 public:
     Speech(Voice &voice, const TSettings &settings, EventLog &log, Notifier &notifier,
            TrayMenuModel &menu, Shell &shell, QObject *parent = nullptr);
+    ~Speech() override;
 
     // The main voice itself, for the few callers that speak or purge without the rules
     // (greeting, previews, clipboard reader): nothing they say is logged.
@@ -54,8 +55,15 @@ public:
     void pmEventsListClick();
     void sbtnShowEventsListClick();
 
-    // Keeps the tray entry pmStopSaying in step with the voice; TimerStatus calls it every 500 ms.
+    // Keeps the tray entry pmStopSaying in step with the voice; TimerStatus calls it every 500 ms
+    // while something shows the entry, and it tells when the voice has lost its sound server.
     void TimerStatusTimer();
+
+    // What shows the voice's status: the tray menu with its entry pmStopSaying while it is open,
+    // the settings window while it is shown. TimerStatus runs only while one of them does, so an
+    // idle program sleeps; the entry is brought up to date as soon as one starts showing it.
+    enum class StatusViewer { TrayMenu = 1, SettingsWindow = 2 };
+    void setStatusShown(StatusViewer viewer, bool shown);
 
 signals:
     // The user asked for the speech settings (voice and rate): the GUI shows its dialog.
@@ -65,6 +73,8 @@ signals:
     void speakingWithoutSound();
 
 private:
+    void checkOutput();
+
     Voice &SpVoice1;
     const TSettings &m_settings;
     EventLog &m_log;
@@ -72,5 +82,6 @@ private:
     TrayMenuModel &m_menu;
     Shell &m_shell;
     QTimer TimerStatus;
+    int m_statusViewers = 0;   // StatusViewer bits
     bool m_toldWithoutSound = false;
 };
