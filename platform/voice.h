@@ -29,8 +29,9 @@ public:
     // server answered; it keeps trying in the background). Not when silence was asked for.
     virtual bool withoutSound() const { return false; }
 
-    // changed is called, on any thread, whenever withoutSound() may have changed; an empty
-    // function for none. It must be quick and must not call back into the voice.
+    // changed is called, on any thread, whenever withoutSound() or runState() may have changed
+    // (the voice began speaking, played its last sample, was purged); an empty function for
+    // none. It must be quick and must not call back into the voice.
     virtual void setOutputWatcher(std::function<void()> changed) { Q_UNUSED(changed); }
 };
 

@@ -72,6 +72,7 @@ quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
     quint64 id = 0;
     bool wakePlayer = chunks.isEmpty();   // nothing to say: done as soon as the player sees it
     bool hold = false;
+    bool began = false;
     {
         std::lock_guard lock(m_mutex);
         hold = m_cutOffUnheard;
@@ -83,8 +84,10 @@ quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
             m_preparePending = true;
             wakePlayer = true;
         }
-        m_speaking = true;
+        began = !m_speaking.exchange(true);
     }
+    if (began)
+        stateChanged();
     if (wakePlayer)
         m_wake.notify_all();
     if (!chunks.isEmpty())
@@ -111,6 +114,7 @@ void EspeakVoice::setProfileOverride(const std::optional<VoiceProfile> &profile)
 void EspeakVoice::purge()
 {
     m_trace.write(u"purge"_s, {{u"voice"_s, m_name}});
+    bool ended = false;
     {
         std::lock_guard lock(m_mutex);
         m_cutOffUnheard = !m_utterances.empty() && !m_utterances.front().heard;
@@ -120,8 +124,10 @@ void EspeakVoice::purge()
         m_queuedFrames = 0;
         m_wantsMore = true;
         m_flushPending = true;
-        m_speaking = false;
+        ended = m_speaking.exchange(false);
     }
+    if (ended)
+        stateChanged();
     m_wake.notify_all();
     m_engine->cancel(this);
 }
@@ -221,6 +227,11 @@ void EspeakVoice::noteOutput(const AudioStream &stream)
     if (m_withoutSound.exchange(without) == without)
         return;
     m_trace.write(u"output"_s, {{u"voice"_s, m_name}, {u"state"_s, without ? u"null"_s : u"device"_s}});
+    stateChanged();
+}
+
+void EspeakVoice::stateChanged()
+{
     std::lock_guard lock(m_watcherMutex);
     if (m_outputWatcher)
         m_outputWatcher();
@@ -358,7 +369,11 @@ void EspeakVoice::play()
                 lock.lock();
             }
         }
-        m_speaking = !m_utterances.empty();
+        if (m_utterances.empty() && m_speaking.exchange(false)) {
+            lock.unlock();
+            stateChanged();
+            lock.lock();
+        }
     }
 }
 

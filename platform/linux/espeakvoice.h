@@ -87,6 +87,7 @@ private:
     void play();
     int sampleRate() const;   // the engine's, or the usual rate when it has none
     void traceAudio(const char16_t *state);
+    void stateChanged();   // tells the watcher
     void noteOutput(const AudioStream &stream);
     VoiceProfile storedProfile();
 

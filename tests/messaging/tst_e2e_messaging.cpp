@@ -191,6 +191,15 @@ void TestE2eMessaging::networkMessageIsSpokenAndLogged()
     const QStringList expected = voiceFeedback ? QStringList{fromNet, fromApp} : QStringList{fromApp};
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart(), expected, 10000);
     QTRY_COMPARE_WITH_TIMEOUT(vokari.loggedSays(), expected, 5000);
+    // The tray's "읽기 멈추기" follows the voice: shown while it speaks, hidden once it has played out.
+    const auto stopEntryShown = [&] {
+        QList<bool> shown;
+        for (const QJsonObject &e : vokari.trace().events(u"menu"_s))
+            if (e.value(u"entry"_s).toString() == u"pmStopSaying")
+                shown.append(e.value(u"visible"_s).toBool());
+        return shown;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(stopEntryShown().contains(true) && !stopEntryShown().last(), 20000);
     QVERIFY(vokari.stop());
     QCOMPARE(vokari.trace().spokenSinceStart(), expected);
     QCOMPARE(vokari.loggedSays(), expected);

@@ -345,6 +345,36 @@ private slots:
                                              u"audio main end"_s}));
     }
 
+    void watcherIsToldWhenTheVoiceBeginsAndEnds()
+    {
+        Session session("null");
+        auto voice = session.voice(u"main"_s);
+        std::mutex mutex;
+        QList<Voice::RunState> seen;
+        voice->setOutputWatcher([&] {
+            const std::lock_guard lock(mutex);
+            seen.append(voice->runState());
+        });
+        const auto told = [&] {
+            const std::lock_guard lock(mutex);
+            return seen;
+        };
+        using S = Voice::RunState;
+        voice->speak(u"하나."_s);
+        QTRY_COMPARE_WITH_TIMEOUT(voice->runState(), S::Done, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(told().endsWith(S::Done), Patience);
+        QCOMPARE(told().first(), S::Speaking);
+        // A purge ends it at once; what follows begins it again.
+        voice->speak(u"보카리가 아주 긴 글을 읽고 있습니다."_s);
+        const qsizetype before = told().size();
+        voice->purge();
+        QCOMPARE(told().mid(before), QList<S>{S::Done});
+        voice->speak(u"둘."_s);
+        QCOMPARE(told().last(), S::Speaking);
+        QTRY_VERIFY_WITH_TIMEOUT(voice->runState() == S::Done && told().last() == S::Done, Patience);
+        voice->setOutputWatcher({});
+    }
+
     void nothingToSayEndsWithoutAudio()
     {
         Session session("null");

@@ -29,8 +29,11 @@ Speech::Speech(Voice &voice, const TSettings &settings, EventLog &log, Notifier 
     TimerStatus.setObjectName(u"TimerStatus"_s);
     TimerStatus.setInterval(500);
     connect(&TimerStatus, &QTimer::timeout, this, &Speech::TimerStatusTimer);
-    // The voice finds out about its sound server on its own threads; the news is looked at here.
-    SpVoice1.setOutputWatcher([this] { QMetaObject::invokeMethod(this, &Speech::checkOutput, Qt::QueuedConnection); });
+    // The voice finds out about its sound server, and that it has played out, on its own threads;
+    // the news is looked at here. The tray entry pmStopSaying follows the voice from these
+    // changes, so it is in step without waking the program while nothing is said.
+    SpVoice1.setOutputWatcher(
+        [this] { QMetaObject::invokeMethod(this, &Speech::TimerStatusTimer, Qt::QueuedConnection); });
 }
 
 Speech::~Speech()

@@ -55,8 +55,9 @@ public:
     void pmEventsListClick();
     void sbtnShowEventsListClick();
 
-    // Keeps the tray entry pmStopSaying in step with the voice; TimerStatus calls it every 500 ms
-    // while something shows the entry, and it tells when the voice has lost its sound server.
+    // Keeps the tray entry pmStopSaying in step with the voice, and tells when the voice has lost
+    // its sound server. Called whenever the voice says its state changed, and by TimerStatus every
+    // 500 ms while something shows the entry.
     void TimerStatusTimer();
 
     // What shows the voice's status: the tray menu with its entry pmStopSaying while it is open,
