@@ -542,13 +542,14 @@ bool joinsNextWord(QStringView written, QChar respelledEnd, QStringView gap)
 }
 
 // Words after which a plain consonant of the next word is said tense too: determiners, adverbs and
-// numbers that modify it (몇 개 [멷깨], 못 가 [몯까], 첫 번째 [첟뻔째], 백 보 [백뽀]). After a noun the
-// next word begins a phrase of its own (책 다섯 권).
+// numbers that modify it (몇 개 [멷깨], 못 가 [몯까], 첫 번째 [첟뻔째], 백 보 [백뽀]), and the bound
+// noun 것, which never stands alone (갈 것 같아 [갈 껃까타]). After a noun the next word begins a
+// phrase of its own (책 다섯 권).
 bool tensesNextWord(QStringView written)
 {
     static constexpr QStringView Modifiers[] = {
         u"몇", u"못", u"첫", u"옛", u"꼭", u"딱", u"막", u"곧", u"푹", u"싹", u"쭉", u"똑", u"썩", u"확",
-        u"다섯", u"여섯", u"일곱", u"온갖",
+        u"다섯", u"여섯", u"일곱", u"온갖", u"것",
     };
     return std::find(std::begin(Modifiers), std::end(Modifiers), written) != std::end(Modifiers)
         || isNumber(written);
