@@ -542,13 +542,14 @@ bool joinsNextWord(QStringView written, QChar respelledEnd, QStringView gap)
 }
 
 // Words after which a plain consonant of the next word is said tense too: determiners, adverbs and
-// numbers that modify it (몇 개 [멷깨], 못 가 [몯까], 첫 번째 [첟뻔째], 백 보 [백뽀]). After a noun the
-// next word begins a phrase of its own (책 다섯 권).
+// numbers that modify it (몇 개 [멷깨], 못 가 [몯까], 첫 번째 [첟뻔째], 백 보 [백뽀]), and the bound
+// noun 것, which never stands alone (갈 것 같아 [갈 껃까타]). After a noun the next word begins a
+// phrase of its own (책 다섯 권).
 bool tensesNextWord(QStringView written)
 {
     static constexpr QStringView Modifiers[] = {
         u"몇", u"못", u"첫", u"옛", u"꼭", u"딱", u"막", u"곧", u"푹", u"싹", u"쭉", u"똑", u"썩", u"확",
-        u"다섯", u"여섯", u"일곱", u"온갖",
+        u"다섯", u"여섯", u"일곱", u"온갖", u"것",
     };
     return std::find(std::begin(Modifiers), std::end(Modifiers), written) != std::end(Modifiers)
         || isNumber(written);
@@ -565,6 +566,17 @@ bool isCopula(QStringView word)
     return startsWithAny(word, Forms);
 }
 
+// Whether a word begins with a number (일곱시에, 이인분, 육개월, 열): no ㄴ is inserted before it, as it
+// is before other words in 이, 야, 여, 요, 유 (옷 입다 [온닙따]): 저녁 일곱 시 [저녀길곱씨].
+bool startsWithNumber(QStringView word)
+{
+    static constexpr QStringView Native[] = {u"일곱", u"여섯", u"여덟", u"여든", u"열"};
+    if (startsWithAny(word, Native))
+        return true;
+    return word.size() >= 2 && QStringView(u"일이육").contains(word[0])
+        && (isNumber(word.sliced(1, 1)) || QStringView(u"시분초월년일개명번층호원인주").contains(word[1]));
+}
+
 // The sound changes between the last syllable of a word (a, respelled; ca as written) and the
 // first of the next one (b), said together.
 void applyAcrossSpace(QChar ca, HangulSyllable &a, QStringView next, HangulSyllable &b, bool tense)
@@ -575,7 +587,7 @@ void applyAcrossSpace(QChar ca, HangulSyllable &a, QStringView next, HangulSylla
             splitSyllable(ca, &asWritten);
             applyBoundary(ca, asWritten, next.front(), b);
             a.final = asWritten.final;
-        } else if (takesInsertedN(b)) {
+        } else if (takesInsertedN(b) && !startsWithNumber(next)) {
             b.initial = IN;                                    // 옷 입다 [온닙따]
             a.final = nasalised(a.final);
         } else {

@@ -43,7 +43,7 @@ PY
 done
 
 # The front end read the numbers: the engine got the hour and minutes in words, as pronounced.
-[ "$(grep -F '"ev":"engine"' "$D/trace.json" | grep -cF '세시 삼십부님니다')" = 2 ] \
+[ "$(grep -F '"ev":"engine"' "$D/trace.json" | grep -cF '세시 삼십뿌님니다')" = 2 ] \
   || fail "the trace lacks the rewritten text"
 # vokari-server's audio went through the server's playback queue.
 grep -qF 'speak_queue Sending' "$D/log/speech-dispatcher.log" \

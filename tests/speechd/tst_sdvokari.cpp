@@ -212,7 +212,7 @@ private slots:
 
         const QStringList engine = module.traced(u"engine"_s);
         QCOMPARE(engine.size(), 1);
-        QVERIFY2(engine[0].contains(u"오후 세시 삼십부님니다."_s), qPrintable(engine[0]));
+        QVERIFY2(engine[0].contains(u"오후 세시 삼십뿌님니다."_s), qPrintable(engine[0]));
         QVERIFY2(engine[0].contains(u"영상 시비도까지"_s), qPrintable(engine[0]));
         QVERIFY(engine[0].contains(u"<mark name=\"__spd_id_2\"/>"_s));
 

@@ -191,8 +191,10 @@ private slots:
         QTest::newRow("nasalised") << u"국 먹어, 백 명, 여섯 명, 밥 먹자"_s << u"궁머거, 뱅명, 여선명, 밤먹짜"_s;
         QTest::newRow("ㄹ after a stop is ㄴ") << u"백 리"_s << u"뱅니"_s;
         QTest::newRow("tensed after a determiner, adverb or number")
-            << u"몇 개, 몇 번, 못 가, 첫 번째, 십 분"_s << u"멷깨, 멷뻔, 몯까, 첟뻔째, 십뿐"_s;
-        QTest::newRow("ㄴ inserted before 이, 야, 여, 요, 유") << u"옷 입다"_s << u"온닙따"_s;
+            << u"몇 개, 몇 번, 못 가, 첫 번째, 십 분, 갈 것 같아"_s << u"멷깨, 멷뻔, 몯까, 첟뻔째, 십뿐, 갈 껃까타"_s;
+        QTest::newRow("ㄴ inserted before 이, 야, 여, 요, 유") << u"옷 입다, 꽃 이름"_s << u"온닙따, 꼰니름"_s;
+        QTest::newRow("but not before a number") << u"저녁 7시, 밥 2인분, 국 열 그릇"_s
+                                                 << u"저녀길곱씨, 바비인분, 구결 그륻"_s;
         QTest::newRow("numbers before their counter") << u"3 명, 10 년, 6 개월"_s << u"세 명, 심년, 육깨월"_s;
         QTest::newRow("the copula after a space: the final just moves")
             << u"정각 입니다, 밥 이에요"_s << u"정가김니다, 바비에요"_s;
