@@ -180,13 +180,17 @@ class Walker:
         return labels
 
     def place(self, node):
-        """A control's role and place on the screen: the same control met again on another page."""
-        e = node.queryComponent().getExtents(self.at.DESKTOP_COORDS)
-        return (node.getRole(), e.x, e.y, e.width, e.height)
+        """A control's role and place on the screen: the same control met again on another page.
+        An entry of a closed menu has no place; its menu and position stand for it."""
+        try:
+            e = node.queryComponent().getExtents(self.at.DESKTOP_COORDS)
+            return (node.getRole(), e.x, e.y, e.width, e.height)
+        except NotImplementedError:
+            return (node.getRole(), node.parent.name if node.parent else "", node.getIndexInParent())
 
     def describe(self, node, path):
-        _, x, y, _, _ = self.place(node)
-        return "%s at (%d,%d) in %s" % (node.getRoleName(), x, y, " > ".join(path))
+        where = self.place(node)[1:]
+        return "%s %s in %s" % (node.getRoleName(), where, " > ".join(path))
 
     def check(self, node, path, group_use):
         role = node.getRole()
@@ -217,6 +221,10 @@ class Walker:
             if not states.contains(self.at.STATE_SHOWING) and role not in self.menu_roles:
                 continue
             if role in self.item_roles:
+                continue
+            if role in self.menu_item_roles and not self.showing(child) and not states.contains(self.at.STATE_ENABLED):
+                # In a closed menu Qt tells a hidden entry only as a disabled one (it disables
+                # what it hides), and an entry may be hidden with no caption until it is needed.
                 continue
             control = states.contains(self.at.STATE_FOCUSABLE) and role not in self.menu_roles | self.holders
             if control or role in self.menu_item_roles:
