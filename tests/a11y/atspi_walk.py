@@ -180,15 +180,18 @@ class Walker:
         return labels
 
     def place(self, node):
-        """A control's role and place on the screen: the same control met again on another page."""
-        e = node.queryComponent().getExtents(self.at.DESKTOP_COORDS)
-        return (node.getRole(), e.x, e.y, e.width, e.height)
+        """A control's role and place on the screen: the same control met again on another page.
+        An entry of a closed menu has no place; its menu and position stand for it."""
+        try:
+            e = node.queryComponent().getExtents(self.at.DESKTOP_COORDS)
+            return (node.getRole(), e.x, e.y, e.width, e.height)
+        except NotImplementedError:
+            return (node.getRole(), node.parent.name if node.parent else "", node.getIndexInParent())
 
-    def describe(self, node, path):
-        _, x, y, _, _ = self.place(node)
-        return "%s at (%d,%d) in %s" % (node.getRoleName(), x, y, " > ".join(path))
+    def describe(self, node, key, path):
+        return "%s %s in %s" % (node.getRoleName(), key[1:], " > ".join(path))
 
-    def check(self, node, path, group_use):
+    def check(self, node, key, path, group_use):
         role = node.getRole()
         name = node.name.strip()
         if role == self.at.ROLE_COMBO_BOX:
@@ -196,7 +199,6 @@ class Walker:
         labels = self.label_sources(node)
         own = [l for l in labels if l.getRole() not in self.group_roles]
         groups = [l for l in labels if l.getRole() in self.group_roles]
-        key = self.place(node)
         if key in self.checked:
             return
         self.checked.add(key)
@@ -205,10 +207,10 @@ class Walker:
         group_names = {g.name.strip() for g in groups}
         if groups and (not name or name in group_names):
             if role != self.at.ROLE_CHECK_BOX and role != self.at.ROLE_RADIO_BUTTON:
-                group_use.setdefault(next(iter(group_names)), {})[key] = self.describe(node, path)
+                group_use.setdefault(next(iter(group_names)), {})[key] = self.describe(node, key, path)
             return
         if not name:
-            self.problems[(self.title, key)] = "no name: " + self.describe(node, path)
+            self.problems[(self.title, key)] = "no name: " + self.describe(node, key, path)
 
     def walk(self, node, path, group_use, counted):
         for child in self.children(node):
@@ -218,10 +220,15 @@ class Walker:
                 continue
             if role in self.item_roles:
                 continue
+            if role in self.menu_item_roles and not self.showing(child) and not states.contains(self.at.STATE_ENABLED):
+                # In a closed menu Qt tells a hidden entry only as a disabled one (it disables
+                # what it hides), and an entry may be hidden with no caption until it is needed.
+                continue
             control = states.contains(self.at.STATE_FOCUSABLE) and role not in self.menu_roles | self.holders
             if control or role in self.menu_item_roles:
-                counted.add(self.place(child))
-                self.check(child, path, group_use)
+                place = self.place(child)
+                counted.add(place)
+                self.check(child, place, path, group_use)
             if role in self.item_containers:
                 continue
             label = child.name.strip() or child.getRoleName()
@@ -239,7 +246,8 @@ class Walker:
                 if tab.getRole() != self.at.ROLE_PAGE_TAB or self.current(tab):
                     continue   # the bar's scroll buttons, or the page read already
                 self.turn_to(tab)
-                self.walk(window, [title + " / " + tab.name.strip()], group_use, counted)
+                # Only the tab widget changed; the rest of the window was read.
+                self.walk(tabs.parent, [title + " / " + tab.name.strip()], group_use, counted)
         for group, users in group_use.items():
             if len(users) > 1:
                 for key, user in users.items():

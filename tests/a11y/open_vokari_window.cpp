@@ -8,7 +8,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QMenu>
 
 #include <cstdio>
 
@@ -19,7 +18,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QString name = argc == 2 ? QString::fromLocal8Bit(argv[1]) : QString();
     if (name == u"--list") {
-        for (const QString &each : VokariWindows::names() << u"messagebox"_s)
+        const QStringList names = VokariWindows::names() << u"messagebox"_s;
+        for (const QString &each : names)
             std::printf("%s\n", qPrintable(each));
         return 0;
     }
@@ -35,11 +35,8 @@ int main(int argc, char *argv[])
                      qPrintable(VokariWindows::names().join(u' ')));
         return 2;
     }
-    if (auto *menu = qobject_cast<QMenu *>(window))
-        menu->popup(QPoint(200, 100));
-    else if (auto *dialog = qobject_cast<QDialog *>(window))
+    if (auto *dialog = qobject_cast<QDialog *>(window))
         return dialog->exec();
-    else
-        window->show();
+    window->show();
     return QApplication::exec();
 }

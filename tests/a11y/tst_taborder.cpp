@@ -18,8 +18,10 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -39,9 +41,12 @@ QString nameOf(const QWidget *widget)
     return name;
 }
 
-// Widgets a user works with; each must take the focus from the keyboard.
+// Widgets a user works with; each must take the focus from the keyboard. A list's header and
+// scroll bars are worked from the list.
 bool isControl(const QWidget *widget)
 {
+    if (qobject_cast<const QScrollBar *>(widget) || qobject_cast<const QHeaderView *>(widget))
+        return false;
     if (qobject_cast<const QAbstractButton *>(widget) && qobject_cast<const QTabBar *>(widget->parentWidget()))
         return false;   // the tab bar's own scroll buttons; the bar is reached by Tab and moved by arrows
     return qobject_cast<const QAbstractButton *>(widget) || qobject_cast<const QLineEdit *>(widget)
@@ -79,6 +84,12 @@ QStringList tabPathProblems(QWidget *window, const QString &where)
         const bool backUp = to.bottom() < from.top() && to.left() < from.right();
         if (backAlongRow || backUp)
             problems << where + u": Tab goes back from "_s + nameOf(path[i - 1]) + u" to "_s + nameOf(path[i]);
+    }
+    if (!problems.isEmpty()) {
+        QStringList names;
+        for (const QWidget *w : path)
+            names << nameOf(w);
+        problems << where + u": Tab goes "_s + names.join(u" → "_s);
     }
     return problems;
 }
@@ -119,7 +130,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         for (const QString &name : VokariWindows::names()) {
-            if (name != u"traymenu")   // a menu is walked with the arrow keys
+            if (name != u"traymenu")   // a menu is gone through with the arrow keys
                 QTest::newRow(qPrintable(name)) << name;
         }
     }

@@ -21,6 +21,7 @@
 #include "voicesettingsdialog.h"
 
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 
 #include <functional>
@@ -114,6 +115,7 @@ const std::map<QString, Maker> &makers()
          [](Parts &p) -> QWidget * {
              auto *dialog = keep(p, std::make_unique<TfrmAboutVokari>());
              dialog->setVersionText(u"V" VOKARI_VERSION ""_s);
+             dialog->setHomepage(u"https://vokari.example.org/"_s);
              return dialog;
          }},
         {u"aboutbrevia"_s,
@@ -127,7 +129,14 @@ const std::map<QString, Maker> &makers()
              p.menuModel = std::make_unique<TrayMenuModel>(p.trace);
              buildTrayMenu(*p.menuModel);
              p.tray = std::make_unique<TrayIcon>(*p.menuModel, p.trace);
-             return p.tray->menu();
+             // A popup menu is no child of its program in the accessibility tree (a screen reader
+             // meets it through its focus events), so a window's menu bar holds the same menu.
+             auto *window = keep(p, std::make_unique<QWidget>());
+             window->setWindowTitle(u"Vokari"_s);
+             auto *bar = new QMenuBar(window);
+             bar->addMenu(p.tray->menu())->setText(u"Vokari"_s);
+             window->resize(300, 80);
+             return window;
          }},
     };
     return all;

@@ -55,6 +55,9 @@ PageGeneral::PageGeneral(QWidget *parent)
     grid->addWidget(ckbStartAtLogin, row++, 0, 1, 3);
     grid->addWidget(sbtnOpenVoiceSettings, row++, 0, 1, 3, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
+    // The button stands beside the box it belongs to.
+    QWidget::setTabOrder(ckbSaveEvents, sbtnShowEventsList);
+    QWidget::setTabOrder(sbtnShowEventsList, ckbSayGreetingsAtStart);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 10);

@@ -1,10 +1,10 @@
 #include "pagerss.h"
 
+#include "dropdownlabel.h"
 #include "rssarticlelist.h"
 #include "rssreader.h"
 #include "rowlistcontrols.h"
 #include "settings.h"
-#include "dropdownlabel.h"
 #include "settingscontrols.h"
 
 #include <QCheckBox>

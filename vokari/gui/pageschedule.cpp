@@ -21,13 +21,14 @@ using namespace Qt::StringLiterals;
 PageSchedule::PageSchedule(QWidget *parent)
     : QWidget(parent)
 {
+    // Made in the order they stand, top to bottom, which is the order Tab takes.
+    createListArea();
     ckbScheduleSound = createCheckBox(u"ckbScheduleSound"_s, u"알람 음 / 노래"_s, this);
     edAlarmMusic = createEdit(u"edAlarmMusic"_s, 250, this);
     edAlarmMusic->setToolTip(u"Wav/MP3 파일을 따로 지정하지 않으면 기본 알람음이 울립니다."_s);
     edAlarmMusic->setAccessibleName(u"알람 음 / 노래 파일"_s);
     sbtnSelectAlarmMusic = createSpeedButton(u"sbtnSelectAlarmMusic"_s, u"..."_s, QString(), this);
     sbtnSelectAlarmMusic->setAccessibleName(u"알람 음 / 노래 파일 고르기"_s);
-    createListArea();
 
     auto *sound = new QHBoxLayout;
     sound->addWidget(ckbScheduleSound);

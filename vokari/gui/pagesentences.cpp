@@ -4,10 +4,10 @@
 #include "textlines.h"
 
 #include "dialogs.h"
+#include "dropdownlabel.h"
 #include "rowlistcontrols.h"
 #include "sentencelist.h"
 #include "settings.h"
-#include "dropdownlabel.h"
 #include "settingscontrols.h"
 #include "tavrin.h"
 

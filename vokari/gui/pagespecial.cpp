@@ -1,7 +1,7 @@
 #include "pagespecial.h"
 
-#include "settings.h"
 #include "dropdownlabel.h"
+#include "settings.h"
 #include "settingscontrols.h"
 
 #include <QCheckBox>

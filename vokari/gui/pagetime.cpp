@@ -63,6 +63,8 @@ PageTime::PageTime(QWidget *parent)
     sponsorLayout->addWidget(sbtnPreviewSponser);
     sponsorLayout->addStretch();
 
+    chainTabOrder({UpDownClock, sbtnPreviewTime, ckbSayAMPM, edSponser, sbtnPreviewSponser});
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 10);
     layout->setSpacing(14);
