@@ -1,9 +1,12 @@
 #include "espeakvoice.h"
 
 #include "enginetext.h"
+#include "neuralengine.h"
 #include "speechchunk.h"
 #include "trace.h"
 #include "voiceprofile.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -39,6 +42,8 @@ EspeakVoice::~EspeakVoice()
         m_stopping = true;
     }
     m_engine->detach(this);
+    if (m_neural)
+        m_neural->detach(this);
     m_wake.notify_all();
     m_player.join();
 }
@@ -52,31 +57,67 @@ int EspeakVoice::sampleRate() const
 void EspeakVoice::speak(const QString &text)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
-    const VoiceProfile profile = m_profileOverride ? *m_profileOverride : storedProfile();
-    enqueue(ssmlForEngine(text, profile), profile);
+    VoiceProfile profile = m_profileOverride ? *m_profileOverride : storedProfile();
+    const Route where = route(profile);
+    const QString ssml = ssmlForEngine(text, where.reading);
+    // What a neural model cannot do is said, not dropped without a word.
+    if (where.engine != m_engine.get() && ssml.contains(u"<prosody pitch"))
+        m_trace.write(u"unsupported"_s, {{u"voice"_s, m_name}, {u"markup"_s, u"pitch"_s}});
+    enqueue(ssml, profile, where);
 }
 
 quint64 EspeakVoice::speakPrepared(const QString &text, const QString &ssml, const VoiceProfile &profile)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
     m_trace.write(u"engine"_s, {{u"voice"_s, m_name}, {u"text"_s, ssml}});
-    return enqueue(ssml, profile);
+    VoiceProfile chosen = profile;
+    const Route where = route(chosen);
+    return enqueue(ssml, chosen, where);
 }
 
-quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
+EspeakVoice::Route EspeakVoice::route(VoiceProfile &profile)
+{
+    if (!isModelFolder(profile.voice))
+        return Route{m_engine.get(), 0, profile};
+    // Inspected once per folder chosen: reading the model's metadata is a file access, and the
+    // folder rarely changes under a running voice.
+    if (!m_model || m_model->folder != QDir::cleanPath(profile.voice)) {
+        m_model = inspectNeuralModel(profile.voice);
+        if (!m_model->usable()) {
+            qWarning("Neural voice refused, speaking with espeak-ng: %s", qPrintable(m_model->error));
+            m_trace.write(u"refused"_s, {{u"voice"_s, m_name}, {u"folder"_s, m_model->folder},
+                                         {u"reason"_s, m_model->error}});
+        }
+    }
+    if (!m_model->usable()) {
+        profile.voice = VoiceProfile().voice;
+        return Route{m_engine.get(), 0, profile};
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_neural)
+            m_neural = NeuralEngine::shared();
+    }
+    // Our reading treats the text as espeak-ng would for the model's language.
+    VoiceProfile reading = profile;
+    reading.voice = m_model->language;
+    return Route{m_neural.get(), m_model->sampleRate, reading};
+}
+
+quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile, const Route &route)
 {
     QList<SpeechChunk> chunks = splitSsml(ssml);
     quint64 id = 0;
     {
         std::lock_guard lock(m_mutex);
         id = m_nextId++;
-        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty()});
+        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty(), route.sampleRate});
         m_speaking = true;
     }
     if (chunks.isEmpty())
         m_wake.notify_all();              // nothing to say: done as soon as the player sees it
     else
-        m_engine->submit(this, id, profile, std::move(chunks));
+        route.engine->submit(this, id, profile, std::move(chunks));
     return id;
 }
 
@@ -98,8 +139,10 @@ void EspeakVoice::setProfileOverride(const std::optional<VoiceProfile> &profile)
 void EspeakVoice::purge()
 {
     m_trace.write(u"purge"_s, {{u"voice"_s, m_name}});
+    std::shared_ptr<NeuralEngine> neural;
     {
         std::lock_guard lock(m_mutex);
+        neural = m_neural;
         m_utterances.clear();
         queued(-m_queuedFrames);
         m_flushPending = true;
@@ -107,6 +150,8 @@ void EspeakVoice::purge()
     }
     m_wake.notify_all();
     m_engine->cancel(this);
+    if (neural)
+        neural->cancel(this);
 }
 
 Voice::RunState EspeakVoice::runState() const
@@ -188,10 +233,11 @@ void EspeakVoice::noteOutput(const AudioStream &stream)
 void EspeakVoice::play()
 {
     // The first wait for the engine's start, on this thread rather than the caller's.
-    const int rate = sampleRate();
-    const std::unique_ptr<AudioStream> stream = m_output->openStream(m_name, AudioFormat{rate, 1});
+    const int espeakRate = sampleRate();
+    int rate = espeakRate;
+    std::unique_ptr<AudioStream> stream = m_output->openStream(m_name, AudioFormat{rate, 1});
     noteOutput(*stream);
-    const qsizetype pieceFrames = qsizetype(rate) * PieceMilliseconds / 1000;
+    qsizetype pieceFrames = qsizetype(rate) * PieceMilliseconds / 1000;
     std::vector<qint16> buffer(static_cast<size_t>(pieceFrames));
     bool playing = false;                 // "start" of the current utterance told, "end" not yet
     quint64 announced = 0;                // the last utterance the listener was told had started
@@ -236,6 +282,19 @@ void EspeakVoice::play()
             lock.lock();
             continue;
         }
+        const int utteranceRate = utterance.sampleRate > 0 ? utterance.sampleRate : espeakRate;
+        if (!utterance.pieces.empty() && !playing && utteranceRate != rate) {
+            // A neural model speaks at its own rate: the next utterance gets a stream of its own.
+            lock.unlock();
+            rate = utteranceRate;
+            stream.reset();
+            stream = m_output->openStream(m_name, AudioFormat{rate, 1});
+            noteOutput(*stream);
+            pieceFrames = qsizetype(rate) * PieceMilliseconds / 1000;
+            buffer.assign(static_cast<size_t>(pieceFrames), 0);
+            lock.lock();
+            continue;
+        }
         if (!utterance.pieces.empty()) {
             // One write takes a piece's worth from as many deliveries as it needs, up to a mark.
             const quint64 id = utterance.id;
@@ -256,6 +315,7 @@ void EspeakVoice::play()
             const bool wasFull = !m_wantsMore;
             queued(-count);
             const bool wake = wasFull && m_wantsMore;
+            const std::shared_ptr<NeuralEngine> neural = wake ? m_neural : nullptr;
             lock.unlock();
 
             announce(id);
@@ -266,6 +326,8 @@ void EspeakVoice::play()
             }
             if (wake)
                 m_engine->wake();
+            if (neural)
+                neural->wake();
             lock.lock();
             continue;
         }

@@ -16,7 +16,14 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/koreanpronunciation.h ${CMAKE_CURRENT_LIST_DIR}/koreanpronunciation.cpp
     ${CMAKE_CURRENT_LIST_DIR}/enginetext.h ${CMAKE_CURRENT_LIST_DIR}/enginetext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../speechtools.h ${CMAKE_CURRENT_LIST_DIR}/speechtools.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/synthesisengine.h
+    ${CMAKE_CURRENT_LIST_DIR}/chunkengine.h ${CMAKE_CURRENT_LIST_DIR}/chunkengine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/espeakengine.h ${CMAKE_CURRENT_LIST_DIR}/espeakengine.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/onnxmetadata.h ${CMAKE_CURRENT_LIST_DIR}/onnxmetadata.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/neuralmodel.h ${CMAKE_CURRENT_LIST_DIR}/neuralmodel.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/neuraltext.h ${CMAKE_CURRENT_LIST_DIR}/neuraltext.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/sherpaonnx.h ${CMAKE_CURRENT_LIST_DIR}/sherpaonnx.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/neuralengine.h ${CMAKE_CURRENT_LIST_DIR}/neuralengine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.h ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/voiceprofile.cpp
 )

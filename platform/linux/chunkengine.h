@@ -1,0 +1,83 @@
+#pragma once
+
+#include "synthesisengine.h"
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+// The thread and queue of an engine that synthesises utterances a chunk at a time, taking chunks
+// by turns from the voices that have work, so a long text of one voice never keeps another
+// waiting for long, and skipping voices that have enough audio waiting.
+// A subclass starts the thread at the end of its constructor and stops it first thing in its
+// destructor, so the thread never calls into a part-built or part-destroyed object.
+class ChunkEngine : public SynthesisEngine
+{
+public:
+    ChunkEngine(const ChunkEngine &) = delete;
+    ChunkEngine &operator=(const ChunkEngine &) = delete;
+
+    void submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks) override;
+    void cancel(SynthesisSink *sink) override;
+    void detach(SynthesisSink *sink) override;
+    void wake() override;
+
+protected:
+    struct Job
+    {
+        quint64 serial = 0;
+        SynthesisSink *sink = nullptr;
+        quint64 id = 0;
+        VoiceProfile profile;
+        QList<SpeechChunk> chunks;
+        qsizetype next = 0;          // the chunk to synthesise now
+    };
+
+    ChunkEngine() = default;
+    ~ChunkEngine() override = default;
+    void startThread();
+    void stopThread();
+    // Runs task on the engine's thread between two chunks.
+    void post(std::function<void()> task);
+
+    // On the engine's thread before any work.
+    virtual void begin() {}
+    // The chunks an utterance is synthesised in, from those splitSsml cut.
+    virtual QList<SpeechChunk> arrange(QList<SpeechChunk> chunks) { return chunks; }
+    // Synthesises job.chunks[job.next] into job.sink; false when the sink no longer wants the job.
+    virtual bool synthesise(const Job &job) = 0;
+
+private:
+    void run();
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_idle;            // m_current changed
+    std::deque<Job> m_jobs;
+    std::deque<std::function<void()>> m_tasks;
+    SynthesisSink *m_current = nullptr;        // the sink the engine is calling
+    SynthesisSink *m_lastServed = nullptr;
+    quint64 m_nextSerial = 1;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+// The one running instance of an engine, made by make() when none runs: an engine owns a thread
+// and, for some, a process-wide library state, so every voice shares it, and it lives while one
+// holds it.
+template <typename Engine, typename Make>
+std::shared_ptr<Engine> sharedEngine(Make make)
+{
+    static std::mutex mutex;
+    static std::weak_ptr<Engine> running;
+    std::lock_guard lock(mutex);
+    std::shared_ptr<Engine> engine = running.lock();
+    if (!engine) {
+        engine.reset(make());
+        running = engine;
+    }
+    return engine;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "speechchunk.h"
+#include "voiceprofile.h"
+
+#include <QList>
+#include <QtGlobal>
+
+// Where the engine puts the audio of one voice. Called on the engine's thread.
+class SynthesisSink
+{
+public:
+    // Audio of utterance `id`, in order. False when the utterance is no longer wanted (purged):
+    // the engine stops synthesising it.
+    virtual bool deliver(quint64 id, const qint16 *frames, qsizetype frameCount) = 0;
+    virtual bool deliverSilence(quint64 id, qsizetype frameCount) = 0;
+    // The SSML <mark name="…"/> of utterance `id` comes here, between the audio before and after it.
+    virtual bool deliverMark(quint64 id, const QString &name)
+    {
+        Q_UNUSED(id);
+        Q_UNUSED(name);
+        return true;
+    }
+    // All of utterance `id` has been delivered.
+    virtual void synthesised(quint64 id) = 0;
+    // False while the sink has enough audio waiting; the engine then serves others until wake().
+    // Called with the engine's lock held: must not block.
+    virtual bool wantsMore() const = 0;
+
+protected:
+    ~SynthesisSink() = default;
+};
+
+// What makes the audio of a voice: a thread that takes the voices' utterances chunk by chunk and
+// hands the audio to each voice's sink.
+class SynthesisEngine
+{
+public:
+    virtual ~SynthesisEngine() = default;
+
+    // Queues utterance `id` for sink; utterances of one sink are synthesised in the order given.
+    virtual void submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks) = 0;
+    // Drops everything queued for sink. A chunk being synthesised for it stops as soon as its
+    // deliver() returns false.
+    virtual void cancel(SynthesisSink *sink) = 0;
+    // As cancel(), and returns once the engine no longer calls sink.
+    virtual void detach(SynthesisSink *sink) = 0;
+    // A sink's wantsMore() turned true.
+    virtual void wake() = 0;
+};
+
