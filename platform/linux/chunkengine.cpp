@@ -86,6 +86,17 @@ void ChunkEngine::post(std::function<void()> task)
     m_wake.notify_all();
 }
 
+std::optional<bool> ChunkEngine::deliverMarksOrSilence(const Job &job, const SpeechChunk &chunk, int sampleRate)
+{
+    if (!chunk.ssml.isEmpty())
+        return std::nullopt;
+    for (const QString &name : chunk.marks)
+        if (!job.sink->deliverMark(job.id, name))
+            return false;
+    const qsizetype frames = qsizetype(chunk.silenceMs) * sampleRate / 1000;
+    return frames <= 0 || job.sink->deliverSilence(job.id, frames);
+}
+
 void ChunkEngine::run()
 {
     begin();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 // The thread and queue of an engine that synthesises utterances a chunk at a time, taking chunks
@@ -42,6 +43,9 @@ protected:
     void stopThread();
     // Runs task on the engine's thread between two chunks.
     void post(std::function<void()> task);
+    // Delivers a chunk of marks or of silence (at sampleRate) to job's sink: whether the sink
+    // still wants the job; nullopt when the chunk has words to synthesise.
+    static std::optional<bool> deliverMarksOrSilence(const Job &job, const SpeechChunk &chunk, int sampleRate);
 
     // On the engine's thread before any work.
     virtual void begin() {}

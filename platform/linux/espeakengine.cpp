@@ -210,16 +210,8 @@ bool EspeakEngine::synthesise(const Job &job)
 
 bool EspeakEngine::synthesiseChunk(const Job &job, const SpeechChunk &chunk, bool opensSpeech)
 {
-    if (chunk.ssml.isEmpty() && !chunk.marks.isEmpty()) {
-        for (const QString &name : chunk.marks)
-            if (!job.sink->deliverMark(job.id, name))
-                return false;
-        return true;
-    }
-    if (chunk.ssml.isEmpty()) {
-        const qsizetype frames = qsizetype(chunk.silenceMs) * std::max(sampleRate(), 1) / 1000;
-        return frames <= 0 || job.sink->deliverSilence(job.id, frames);
-    }
+    if (const std::optional<bool> delivered = deliverMarksOrSilence(job, chunk, std::max(sampleRate(), 1)))
+        return *delivered;
     if (sampleRate() <= 0)
         return true;
     selectVoice(job.profile);

@@ -19,11 +19,16 @@ namespace {
 
 // The rate of VoiceProfile at which a model speaks at its own speed.
 constexpr double ModelWordsPerMinute = 175.0;
-// Beyond these the models' durations turn to mush or stutter.
+// What SAPI's rates ask for at their ends (a third to three times), however the profile's rate and
+// the markup combine.
 constexpr double SlowestSpeed = 0.3;
 constexpr double FastestSpeed = 3.0;
 // Between two sentences of one utterance: a model ends a sentence with little or no pause.
 constexpr int SentencePauseMs = 250;
+
+// A model holds tens of megabytes: a third one chosen (the settings' preview beside the main voice
+// makes two) unloads the one used longest ago.
+constexpr int MaxLoadedModels = 2;
 
 // sherpa-onnx's own defaults for VITS.
 constexpr float NoiseScale = 0.667f;
@@ -73,11 +78,27 @@ QList<SpeechChunk> NeuralEngine::arrange(QList<SpeechChunk> chunks)
 
 const NeuralEngine::Model *NeuralEngine::model(const QString &folder)
 {
-    const auto known = m_models.constFind(folder);
-    if (known != m_models.cend())
+    const auto known = m_models.find(folder);
+    if (known != m_models.end()) {
+        known->lastUse = ++m_uses;
         return known->tts ? &*known : nullptr;
+    }
+    qsizetype loaded = 0;
+    auto oldest = m_models.end();
+    for (auto it = m_models.begin(); it != m_models.end(); ++it) {
+        if (!it->tts)
+            continue;
+        ++loaded;
+        if (oldest == m_models.end() || it->lastUse < oldest->lastUse)
+            oldest = it;
+    }
+    if (loaded >= MaxLoadedModels) {
+        sherpaOnnx().DestroyOfflineTts(oldest->tts);
+        m_models.erase(oldest);
+    }
 
     Model &model = m_models[folder];
+    model.lastUse = ++m_uses;
     const NeuralModel checked = inspectNeuralModel(folder);
     if (!checked.usable()) {
         qWarning("Neural voice refused: %s", qPrintable(checked.error));
@@ -126,16 +147,8 @@ bool NeuralEngine::synthesise(const Job &job)
     if (!loaded)
         return true;
     const SpeechChunk &chunk = job.chunks[job.next];
-    if (chunk.ssml.isEmpty() && !chunk.marks.isEmpty()) {
-        for (const QString &name : chunk.marks)
-            if (!job.sink->deliverMark(job.id, name))
-                return false;
-        return true;
-    }
-    if (chunk.ssml.isEmpty()) {
-        const qsizetype frames = qsizetype(chunk.silenceMs) * loaded->sampleRate / 1000;
-        return frames <= 0 || job.sink->deliverSilence(job.id, frames);
-    }
+    if (const std::optional<bool> delivered = deliverMarksOrSilence(job, chunk, loaded->sampleRate))
+        return *delivered;
 
     const SherpaOnnx &api = sherpaOnnx();
     std::vector<qint16> samples;

@@ -198,6 +198,25 @@ private slots:
         QCOMPARE(longestSilence(wav), pause);
     }
 
+    // The engine keeps two models loaded: a third unloads the one used longest ago, which loads
+    // again when it is next asked for. One voice holds the engine throughout.
+    void modelsTakeTurnsBeyondWhatIsKeptLoaded()
+    {
+        QTemporaryDir dir;
+        const QString third = dir.filePath(u"en-tones-copy"_s);
+        QVERIFY(makeNeuralModel(third, {u"lexicon"_s}));
+        auto voice = createVoice(u"main"_s, *m_trace);
+        int file = 0;
+        for (const QString &folder : {lexicon(), piper(), third, lexicon()}) {
+            voice->setProfileOverride(profileFor(folder));
+            voice->speak(folder == piper() ? u"세시"_s : u"hello world"_s);
+            ++file;
+            QTRY_COMPARE_WITH_TIMEOUT(audioEvents(u"end"_s), file, Patience);
+            const WavFile wav = WavFile::read(m_wav->filePath(u"main-%1.wav"_s.arg(file)));
+            QCOMPARE(wav.samples.size(), qsizetype((folder == piper() ? 12 : 10) * FramesPerToken));
+        }
+    }
+
     void marksArriveInOrderWithTheAudio()
     {
         auto voice = std::make_unique<EspeakVoice>(u"main"_s, *m_trace, EspeakEngine::shared(), createAudioOutput());
