@@ -11,6 +11,10 @@
 // (three times as fast), within what espeak-ng can do.
 int scaledRate(int wordsPerMinute, int rate);
 
+// The profile as the text front end sees it: a neural model's folder is read as the model's
+// language ("ko"), an espeak-ng voice as itself.
+VoiceProfile readingProfile(const VoiceProfile &profile);
+
 // The text as the engine is asked to say it: plain text respelled as it is pronounced (where the
 // voice reads Korean), markup (a text starting with '<') as the SSML the engine reads.
 QString textForEngine(const QString &text, const VoiceProfile &profile);

@@ -26,6 +26,7 @@ struct VoiceInfo
     QString name;        // what VoiceProfile::voice takes
     QString language;    // e.g. "ko", "en-us"
     QString description; // for the drop-down
+    int sampleRate = 0;  // neural voices: the model's; 0 for espeak-ng's
 };
 
 // Stored in the user's configuration folder ($XDG_CONFIG_HOME/Vokari/voice.ini).
@@ -36,5 +37,13 @@ bool saveVoiceProfile(const VoiceProfile &profile);
 // only after the user changed it, instead of reading the file for every utterance.
 quint64 voiceProfileGeneration();
 
-// The voices the engine offers.
+// A voice that is a neural model's folder, named by its absolute path, rather than an espeak-ng voice.
+bool isModelFolder(const QString &voice);
+// Why the folder is no usable neural voice, naming what is missing; empty when it is one.
+QString modelFolderProblem(const QString &folder);
+// Where the user puts the folders of neural voices: voices/ in the program folder (the user's data
+// folder when installed).
+QString neuralVoicesFolder();
+
+// The voices the engines offer: espeak-ng's, then the usable neural models in the voices folder.
 QList<VoiceInfo> availableVoices();

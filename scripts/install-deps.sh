@@ -15,6 +15,8 @@ packages=(
   # tests, screenshots and benchmarks
   xvfb xauth matchbox-window-manager tint2 x11-apps imagemagick xdotool xclip
   sox libsox-fmt-mp3 python3 python3-dbusmock wrk procps iproute2 curl strace faketime
+  # the neural voice tests write their own small models with it
+  python3-onnx
   mosquitto mosquitto-clients openssl
   # the windows read as a screen reader reads them: the accessibility bus and Python's AT-SPI client
   at-spi2-core python3-pyatspi
@@ -39,4 +41,19 @@ if [ "${#missing[@]}" -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The neural voices' runtime, sherpa-onnx with ONNX Runtime, as the npm registry ships it: into .deps/
+# of the source tree (never committed), from where the build copies it beside the programs.
+# The version is pinned: platform/linux/sherpaonnx.h declares the structures of this release.
+sherpa_version=1.13.4
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runtime="$root/.deps/npm/node_modules/sherpa-onnx-linux-x64"
+if ! grep -q "\"version\": \"$sherpa_version\"" "$runtime/package.json" 2>/dev/null; then
+  if ! command -v npm >/dev/null; then
+    export DEBIAN_FRONTEND=noninteractive
+    $SUDO apt-get install -y -qq --no-install-recommends npm
+  fi
+  npm install --prefix "$root/.deps/npm" --no-save --no-audit --no-fund --loglevel=error \
+    "sherpa-onnx-linux-x64@$sherpa_version"
 fi

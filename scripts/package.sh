@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds Vokari (release) and its Debian package, then installs the package with apt, which pulls
+# Builds Vokari (release) and its Debian packages, then installs them with apt, which pulls
 # in the libraries it depends on. Vokari then appears in the application menu; each user's settings,
 # lists and sounds live in ~/.local/share/Vokari.
 #   scripts/package.sh [--no-install] [BUILD_DIR]
@@ -13,8 +13,11 @@ cmake --build "$build" --parallel "$(nproc)"
 (cd "$build" && cpack -G DEB)
 deb=$(ls -t "$build"/vokari_*.deb | head -n 1)
 echo "package: $deb"
+# The neural voices' runtime, when install-deps.sh has fetched it, is a package of its own.
+neural=$(ls -t "$build"/vokari-neural-voice_*.deb 2>/dev/null | head -n 1 || true)
+[ -z "$neural" ] || echo "package: $neural"
 if [ "$install" = 1 ]; then
   SUDO=""
   if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  $SUDO apt-get install -y "$(realpath "$deb")"
+  $SUDO apt-get install -y "$(realpath "$deb")" ${neural:+"$(realpath "$neural")"}
 fi

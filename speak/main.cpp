@@ -10,6 +10,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
 
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     // -v is the voice, as in espeak-ng, so the version has only its long name.
     const QCommandLineOption versionOption(u"version"_s, u"Show the version and exit."_s);
-    const QCommandLineOption voiceOption(u"v"_s, u"espeak-ng voice, e.g. ko or ko+f2 (default: the voice chosen for Vokari)."_s, u"voice"_s);
+    const QCommandLineOption voiceOption(u"v"_s, u"espeak-ng voice, e.g. ko or ko+f2, or the folder of a neural voice (default: the voice chosen for Vokari)."_s, u"voice"_s);
     const QCommandLineOption rateOption(u"r"_s, u"Rate from -100 (a third as fast) to 100 (three times as fast); 0 is the rate chosen for Vokari."_s, u"rate"_s);
     const QCommandLineOption wavOption(u"w"_s, u"Write the speech to a WAV file instead of playing it."_s, u"file"_s);
     const QCommandLineOption printOption(u"print"_s, u"Print, one line per text, what the engine is asked to say (the pronunciation), and exit."_s);
@@ -65,8 +66,12 @@ int main(int argc, char **argv)
     }
 
     VoiceProfile profile = loadVoiceProfile();
-    if (parser.isSet(voiceOption))
+    if (parser.isSet(voiceOption)) {
         profile.voice = parser.value(voiceOption);
+        // A folder given relative to here is still a folder once the voice has it.
+        if (profile.voice.contains(u'/'))
+            profile.voice = QFileInfo(profile.voice).absoluteFilePath();
+    }
     if (parser.isSet(rateOption)) {
         bool ok = false;
         const int rate = parser.value(rateOption).toInt(&ok);
@@ -90,12 +95,19 @@ int main(int argc, char **argv)
         return 0;
     }
 
+    if (isModelFolder(profile.voice)) {
+        const QString problem = modelFolderProblem(profile.voice);
+        if (!problem.isEmpty()) {
+            fail(u"not a neural voice: %1"_s.arg(problem));
+            return 1;
+        }
+    }
     // An unknown voice would be silence without a word from espeak-ng.
     const QString base = profile.voice.section(u'+', 0, 0);
     bool known = false;
     for (const VoiceInfo &voice : availableVoices())
         known = known || voice.name.section(u'+', 0, 0) == base;
-    if (!known) {
+    if (!known && !isModelFolder(profile.voice)) {
         fail(u"no voice \"%1\" (espeak-ng --voices lists them)"_s.arg(profile.voice));
         return 1;
     }

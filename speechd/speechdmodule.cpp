@@ -240,7 +240,8 @@ VoiceProfile SpeechdModule::profile() const
     }
     if (!voice.isEmpty())
         profile.voice = voice;
-    profile.voice += variantFor(m_voiceType);
+    if (!isModelFolder(profile.voice))      // a model has one voice of its own
+        profile.voice += variantFor(m_voiceType);
     profile.rate = scaledRate(profile.rate, m_rate);
     profile.pitch = 50 + m_pitch / 2;
     profile.volume = 100 + m_volume;
@@ -350,7 +351,7 @@ void SpeechdModule::speak(std::FILE *input, Kind kind)
         break;
     }
     const VoiceProfile profile = this->profile();
-    const QString engineSsml = koreanPronunciationInSsml(ssml, isKoreanVoice(profile.voice));
+    const QString engineSsml = koreanPronunciationInSsml(ssml, isKoreanVoice(readingProfile(profile).voice));
 
     std::lock_guard lock(m_writer.mutex());
     m_writer.sendLocked("200 OK SPEAKING\n");

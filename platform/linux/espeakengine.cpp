@@ -139,26 +139,17 @@ extern "C" struct audio_object *create_audio_device_object(const char *, const c
 
 std::shared_ptr<EspeakEngine> EspeakEngine::shared()
 {
-    // espeak-ng itself is process-wide; this is the one place that knows whether it is running.
-    static std::mutex mutex;
-    static std::weak_ptr<EspeakEngine> running;
-    std::lock_guard lock(mutex);
-    std::shared_ptr<EspeakEngine> engine = running.lock();
-    if (!engine) {
-        engine.reset(new EspeakEngine);
-        running = engine;
-    }
-    return engine;
+    return sharedEngine<EspeakEngine>([] { return new EspeakEngine; });
 }
 
 EspeakEngine::EspeakEngine()
     : m_rate(m_ratePromise.get_future().share())
 {
-    m_thread = std::thread(&EspeakEngine::run, this);
+    startThread();
 }
 
 // On the engine's thread, before its first work: nobody who only queues speech waits for it.
-void EspeakEngine::start()
+void EspeakEngine::begin()
 {
     // Initialised once per process and never terminated: espeak-ng 1.51 hangs in espeak_Terminate
     // after a second espeak_Initialize, and the operating system frees it at exit anyway.
@@ -181,62 +172,22 @@ void EspeakEngine::start()
     m_ratePromise.set_value(sampleRate);
 }
 
+void EspeakEngine::neverBegun()
+{
+    m_ratePromise.set_value(0);
+}
+
 int EspeakEngine::sampleRate() const
 {
     if (const int rate = m_startedRate.load(std::memory_order_acquire); rate >= 0)
         return rate;                      // asked per delivery: no lock once it is known
-    {
-        std::lock_guard lock(m_mutex);
-        m_startWanted = true;
-    }
-    m_wake.notify_all();
+    wantStart();
     return m_rate.get();
 }
 
 EspeakEngine::~EspeakEngine()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
-
-void EspeakEngine::submit(SynthesisSink *sink, quint64 id, const VoiceProfile &profile, QList<SpeechChunk> chunks,
-                          std::chrono::microseconds holdFor)
-{
-    const auto notBefore = std::chrono::steady_clock::now() + holdFor;
-    {
-        std::lock_guard lock(m_mutex);
-        m_jobs.push_back(Job{m_nextSerial++, sink, notBefore, id, profile, std::move(chunks), 0});
-    }
-    m_wake.notify_all();
-}
-
-void EspeakEngine::cancel(SynthesisSink *sink)
-{
-    std::lock_guard lock(m_mutex);
-    std::erase_if(m_jobs, [sink](const Job &job) { return job.sink == sink; });
-    if (m_current == sink)
-        m_abandon.store(true, std::memory_order_relaxed);
-}
-
-void EspeakEngine::detach(SynthesisSink *sink)
-{
-    std::unique_lock lock(m_mutex);
-    std::erase_if(m_jobs, [sink](const Job &job) { return job.sink == sink; });
-    m_idle.wait(lock, [&] { return m_current != sink; });
-    if (m_lastServed == sink)
-        m_lastServed = nullptr;
-}
-
-void EspeakEngine::wake()
-{
-    {
-        std::lock_guard lock(m_mutex);                // so the engine cannot miss it between check and wait
-    }
-    m_wake.notify_all();
+    stopThread();
 }
 
 QList<VoiceInfo> EspeakEngine::voices()
@@ -245,149 +196,41 @@ QList<VoiceInfo> EspeakEngine::voices()
         return {};
     std::promise<QList<VoiceInfo>> promise;
     std::future<QList<VoiceInfo>> result = promise.get_future();
-    {
-        std::lock_guard lock(m_mutex);
-        m_tasks.push_back([&promise] {
-            QList<VoiceInfo> voices;
-            QHash<QString, int> languageCount;
-            const espeak_VOICE **list = libespeak().ListVoices(nullptr);
-            for (const espeak_VOICE **v = list; v && *v; ++v)
-                if ((*v)->languages && (*v)->languages[0])
-                    ++languageCount[QString::fromUtf8((*v)->languages + 1)];
-            for (const espeak_VOICE **v = list; v && *v; ++v) {
-                if (!(*v)->languages || !(*v)->languages[0])
-                    continue;
-                const QString language = QString::fromUtf8((*v)->languages + 1);
-                const QString name = QString::fromUtf8((*v)->name);
-                // espeak accepts a language or a voice's name; the language is the stable one,
-                // the name tells apart two voices of one language.
-                voices.append(VoiceInfo{languageCount.value(language) == 1 ? language : name, language,
-                                        name});
-            }
-            promise.set_value(voices);
-        });
-    }
-    m_wake.notify_all();
+    post([&promise] {
+        QList<VoiceInfo> voices;
+        QHash<QString, int> languageCount;
+        const espeak_VOICE **list = libespeak().ListVoices(nullptr);
+        for (const espeak_VOICE **v = list; v && *v; ++v)
+            if ((*v)->languages && (*v)->languages[0])
+                ++languageCount[QString::fromUtf8((*v)->languages + 1)];
+        for (const espeak_VOICE **v = list; v && *v; ++v) {
+            if (!(*v)->languages || !(*v)->languages[0])
+                continue;
+            const QString language = QString::fromUtf8((*v)->languages + 1);
+            const QString name = QString::fromUtf8((*v)->name);
+            // espeak accepts a language or a voice's name; the language is the stable one,
+            // the name tells apart two voices of one language.
+            voices.append(VoiceInfo{languageCount.value(language) == 1 ? language : name, language,
+                                    name});
+        }
+        promise.set_value(voices);
+    });
     return result.get();
 }
 
-qsizetype EspeakEngine::pickJob(std::optional<std::chrono::steady_clock::time_point> *held) const
+bool EspeakEngine::synthesise(const Job &job)
 {
-    // The first job of each sink may run once it is due; take turns, skipping sinks with enough
-    // audio waiting.
-    qsizetype fallback = -1;
-    QList<SynthesisSink *> seen;
-    const auto now = std::chrono::steady_clock::now();
-    for (qsizetype i = 0; i < qsizetype(m_jobs.size()); ++i) {
-        SynthesisSink *sink = m_jobs[i].sink;
-        if (seen.contains(sink))
-            continue;
-        seen.append(sink);
-        if (m_jobs[i].notBefore > now) {
-            if (held && (!*held || m_jobs[i].notBefore < **held))
-                *held = m_jobs[i].notBefore;
-            continue;
-        }
-        if (!sink->wantsMore())
-            continue;
-        if (sink != m_lastServed)
-            return i;
-        if (fallback < 0)
-            fallback = i;
-    }
-    return fallback;
+    // Only the utterance's first spoken chunk starts with a closure to trim: later chunks follow a
+    // pause of the engine's or of the markup, which stays as it is.
+    const bool opensSpeech = std::none_of(job.chunks.cbegin(), job.chunks.cbegin() + job.next,
+                                          [](const SpeechChunk &c) { return !c.ssml.isEmpty(); });
+    return synthesiseChunk(job, job.chunks[job.next], opensSpeech);
 }
 
-void EspeakEngine::run()
+bool EspeakEngine::synthesiseChunk(const Job &job, const SpeechChunk &chunk, bool opensSpeech)
 {
-    {
-        // espeak-ng (its library, the libraries it brings and its voice data) is started by the
-        // first work or question, not when the first voice is made: a program's start-up then
-        // goes on without it.
-        std::unique_lock lock(m_mutex);
-        m_wake.wait(lock, [&] { return m_stopping || m_startWanted || !m_jobs.empty() || !m_tasks.empty(); });
-        if (m_stopping && !m_startWanted) {
-            m_ratePromise.set_value(0);
-            return;
-        }
-    }
-    start();
-    std::unique_lock lock(m_mutex);
-    while (true) {
-        std::optional<std::chrono::steady_clock::time_point> held;
-        while (!m_stopping && m_tasks.empty() && pickJob(&held) < 0) {
-            if (held)
-                m_wake.wait_until(lock, *held);
-            else
-                m_wake.wait(lock);
-            held.reset();
-        }
-        if (m_stopping)
-            return;
-        if (!m_tasks.empty()) {
-            const std::function<void()> task = std::move(m_tasks.front());
-            m_tasks.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
-            continue;
-        }
-        const qsizetype index = pickJob();
-        const Job job = m_jobs[size_t(index)];          // a copy: the queue may change meanwhile
-        const SpeechChunk chunk = job.chunks.value(job.next);
-        m_current = job.sink;
-        m_lastServed = job.sink;
-        m_abandon.store(false, std::memory_order_relaxed);
-        lock.unlock();
-
-        // An utterance that was cut off before the engine came to it is dropped here, unsynthesised.
-        if (job.next == 0 && !job.sink->starting(job.id)) {
-            lock.lock();
-            std::erase_if(m_jobs, [&](const Job &j) { return j.serial == job.serial; });
-            m_current = nullptr;
-            m_idle.notify_all();
-            continue;
-        }
-
-        // Only the utterance's first spoken chunk starts with a closure to trim: later chunks
-        // follow a pause of the engine's or of the markup, which stays as it is.
-        const bool opensSpeech = std::none_of(job.chunks.cbegin(), job.chunks.cbegin() + job.next,
-                                              [](const SpeechChunk &c) { return !c.ssml.isEmpty(); });
-        const bool delivered = job.chunks.isEmpty() || synthesise(job, chunk, opensSpeech);
-
-        lock.lock();
-        const auto it = std::find_if(m_jobs.begin(), m_jobs.end(), [&](const Job &j) { return j.serial == job.serial; });
-        bool done = false;
-        if (it != m_jobs.end()) {
-            if (!delivered) {
-                m_jobs.erase(it);
-            } else if (++it->next >= it->chunks.size()) {
-                m_jobs.erase(it);
-                done = true;
-            }
-        }
-        if (done) {
-            lock.unlock();
-            job.sink->synthesised(job.id);
-            lock.lock();
-        }
-        m_current = nullptr;
-        m_idle.notify_all();
-    }
-}
-
-bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool opensSpeech)
-{
-    if (chunk.ssml.isEmpty() && !chunk.marks.isEmpty()) {
-        for (const QString &name : chunk.marks)
-            if (!job.sink->deliverMark(job.id, name))
-                return false;
-        return true;
-    }
-    if (chunk.ssml.isEmpty()) {
-        const qsizetype frames = qsizetype(chunk.silenceMs) * std::max(sampleRate(), 1) / 1000;
-        return frames <= 0 || job.sink->deliverSilence(job.id, frames);
-    }
+    if (const std::optional<bool> delivered = deliverMarksOrSilence(job, chunk, std::max(sampleRate(), 1)))
+        return *delivered;
     if (sampleRate() <= 0)
         return true;
     selectVoice(job.profile);
@@ -396,7 +239,7 @@ bool EspeakEngine::synthesise(const Job &job, const SpeechChunk &chunk, bool ope
     SynthesisContext context;
     context.sink = job.sink;
     context.id = job.id;
-    context.abandon = &m_abandon;
+    context.abandon = &abandoned();
     context.trimming = opensSpeech;
     context.leadFrames = qsizetype(sampleRate()) * LeadMilliseconds / 1000;
     t_context = &context;

@@ -1,9 +1,12 @@
 #include "espeakvoice.h"
 
 #include "enginetext.h"
+#include "neuralengine.h"
 #include "speechchunk.h"
 #include "trace.h"
 #include "voiceprofile.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -43,6 +46,8 @@ EspeakVoice::~EspeakVoice()
         m_stopping = true;
     }
     m_engine->detach(this);
+    if (m_neural)
+        m_neural->detach(this);
     m_wake.notify_all();
     m_player.join();
 }
@@ -56,17 +61,53 @@ int EspeakVoice::sampleRate() const
 void EspeakVoice::speak(const QString &text)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
-    const VoiceProfile profile = m_profileOverride ? *m_profileOverride : storedProfile();
-    enqueue(ssmlForEngine(text, profile.voice), profile);
+    VoiceProfile profile = m_profileOverride ? *m_profileOverride : storedProfile();
+    const Route where = route(profile);
+    const QString ssml = ssmlForEngine(text, where.reading.voice);
+    // What a neural model cannot do is said, not dropped without a word.
+    if (where.engine != m_engine.get() && ssml.contains(u"<prosody pitch"))
+        m_trace.write(u"unsupported"_s, {{u"voice"_s, m_name}, {u"markup"_s, u"pitch"_s}});
+    enqueue(ssml, profile, where);
 }
 
 quint64 EspeakVoice::speakPrepared(const QString &text, const QString &ssml, const VoiceProfile &profile)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
-    return enqueue(ssml, profile);
+    VoiceProfile chosen = profile;
+    const Route where = route(chosen);
+    return enqueue(ssml, chosen, where);
 }
 
-quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
+EspeakVoice::Route EspeakVoice::route(VoiceProfile &profile)
+{
+    if (!isModelFolder(profile.voice))
+        return Route{m_engine.get(), 0, profile};
+    // Inspected once per folder chosen: reading the model's metadata is a file access, and the
+    // folder rarely changes under a running voice.
+    if (!m_model || m_model->folder != QDir::cleanPath(profile.voice)) {
+        m_model = inspectNeuralModel(profile.voice);
+        if (!m_model->usable()) {
+            qWarning("Neural voice refused, speaking with espeak-ng: %s", qPrintable(m_model->error));
+            m_trace.write(u"refused"_s, {{u"voice"_s, m_name}, {u"folder"_s, m_model->folder},
+                                         {u"reason"_s, m_model->error}});
+        }
+    }
+    if (!m_model->usable()) {
+        profile.voice = VoiceProfile().voice;
+        return Route{m_engine.get(), 0, profile};
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_neural)
+            m_neural = NeuralEngine::shared();
+    }
+    // Our reading treats the text as espeak-ng would for the model's language.
+    VoiceProfile reading = profile;
+    reading.voice = m_model->language;
+    return Route{m_neural.get(), m_model->sampleRate, reading};
+}
+
+quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile, const Route &route)
 {
     QList<SpeechChunk> chunks = splitSsml(ssml);
     quint64 id = 0;
@@ -77,7 +118,8 @@ quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
         std::lock_guard lock(m_mutex);
         hold = m_cutOffUnheard;
         id = m_nextId++;
-        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty(), false, m_trace.enabled() ? ssml : QString()});
+        m_utterances.push_back(Utterance{id, {}, chunks.isEmpty(), false, m_trace.enabled() ? ssml : QString(),
+                                         route.sampleRate});
         // After a silence the stream may have been closed: the player opens it again while the
         // engine works on the first sound.
         if (!m_speaking && !chunks.isEmpty()) {
@@ -91,8 +133,7 @@ quint64 EspeakVoice::enqueue(const QString &ssml, const VoiceProfile &profile)
     if (wakePlayer)
         m_wake.notify_all();
     if (!chunks.isEmpty())
-        m_engine->submit(this, id, profile, std::move(chunks),
-                         hold ? FloodHold : std::chrono::milliseconds(0));
+        route.engine->submit(this, id, profile, std::move(chunks), hold ? FloodHold : std::chrono::milliseconds(0));
     return id;
 }
 
@@ -115,8 +156,10 @@ void EspeakVoice::purge()
 {
     m_trace.write(u"purge"_s, {{u"voice"_s, m_name}});
     bool ended = false;
+    std::shared_ptr<NeuralEngine> neural;
     {
         std::lock_guard lock(m_mutex);
+        neural = m_neural;
         m_cutOffUnheard = !m_utterances.empty() && !m_utterances.front().heard;
         m_utterances.clear();
         // Not queued(): that asks the engine for its rate, which would hold this thread until
@@ -130,6 +173,8 @@ void EspeakVoice::purge()
         stateChanged();
     m_wake.notify_all();
     m_engine->cancel(this);
+    if (neural)
+        neural->cancel(this);
 }
 
 Voice::RunState EspeakVoice::runState() const
@@ -239,20 +284,25 @@ void EspeakVoice::stateChanged()
 
 void EspeakVoice::play()
 {
-    // Opened for the first text, with the engine's rate: a voice that is made and not yet used
-    // starts neither the engine nor a stream. The wait for the engine's start is this thread's.
+    // Opened for the first text, at its engine's rate: a voice that is made and not yet used
+    // starts neither an engine nor a stream. The wait for espeak-ng's start is this thread's. A
+    // neural model speaks at its own rate: its utterance gets a stream of its own.
     std::unique_ptr<AudioStream> stream;
+    int rate = 0;
     qsizetype pieceFrames = 0;
     std::vector<qint16> buffer;
-    auto open = [&] {
-        if (stream)
+    auto open = [&](int wanted) {
+        if (stream && wanted == rate)
             return;
-        const int rate = sampleRate();
+        stream.reset();
+        rate = wanted;
         stream = m_output->openStream(m_name, AudioFormat{rate, 1});
         noteOutput(*stream);
         pieceFrames = qsizetype(rate) * PieceMilliseconds / 1000;
-        buffer.resize(static_cast<size_t>(pieceFrames));
+        buffer.assign(static_cast<size_t>(pieceFrames), 0);
     };
+    // The rate of utterance u, 0 for espeak-ng's (which may have to be waited for).
+    auto rateOf = [](const Utterance &u) { return u.sampleRate; };
     bool playing = false;                 // "start" of the current utterance told, "end" not yet
     quint64 announced = 0;                // the last utterance the listener was told had started
     auto announce = [&](quint64 id) {
@@ -287,11 +337,12 @@ void EspeakVoice::play()
         }
         if (m_preparePending) {
             m_preparePending = false;
+            const int wanted = m_utterances.empty() ? 0 : rateOf(m_utterances.front());
             lock.unlock();
-            if (stream)
+            if (stream && (wanted == 0 || wanted == rate))
                 stream->prepare();
             else
-                open();
+                open(wanted > 0 ? wanted : sampleRate());
             lock.lock();
             continue;
         }
@@ -308,11 +359,15 @@ void EspeakVoice::play()
             lock.lock();
             continue;
         }
-        if (!utterance.pieces.empty() && !stream) {
-            lock.unlock();
-            open();
-            lock.lock();
-            continue;
+        if (!utterance.pieces.empty() && !playing) {
+            // espeak-ng has delivered by now: its rate is known and asking does not wait.
+            const int wanted = rateOf(utterance) > 0 ? rateOf(utterance) : sampleRate();
+            if (!stream || wanted != rate) {
+                lock.unlock();
+                open(wanted);
+                lock.lock();
+                continue;
+            }
         }
         if (!utterance.pieces.empty()) {
             // One write takes a piece's worth from as many deliveries as it needs, up to a mark.
@@ -335,6 +390,7 @@ void EspeakVoice::play()
             const bool wasFull = !m_wantsMore;
             queued(-count);
             const bool wake = wasFull && m_wantsMore;
+            const std::shared_ptr<NeuralEngine> neural = wake ? m_neural : nullptr;
             lock.unlock();
 
             announce(id);
@@ -345,6 +401,8 @@ void EspeakVoice::play()
             }
             if (wake)
                 m_engine->wake();
+            if (neural)
+                neural->wake();
             lock.lock();
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "audiooutput.h"
 #include "espeakengine.h"
+#include "neuralmodel.h"
 #include "voice.h"
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+class NeuralEngine;
 class Trace;
 
 // Told, on the voice's playing thread, how each utterance goes, in the order its audio goes to
@@ -35,6 +37,9 @@ protected:
 // A voice on the shared espeak-ng engine with an audio stream and a playing thread of its own.
 // speak(), purge() and runState() belong to the GUI thread; the engine's thread delivers audio and
 // the playing thread writes it to the stream and reports "audio" events.
+// A profile whose voice is a model folder (neuralmodel.h) speaks through the neural engine instead,
+// which is started only then; the stream follows each utterance's sample rate. A folder that is
+// not a usable model is refused (traced, with the reason) and espeak-ng speaks instead.
 class EspeakVoice final : public Voice, private SynthesisSink
 {
 public:
@@ -71,6 +76,14 @@ private:
         bool synthesised = false;
         bool heard = false;           // some of its audio went to the stream
         QString ssml;                 // what the engine is given, traced when it takes it up
+        int sampleRate = 0;
+    };
+    // Where an utterance is made and how its text is read.
+    struct Route
+    {
+        SynthesisEngine *engine = nullptr;
+        int sampleRate = 0;
+        VoiceProfile reading;      // the profile the text front end reads the text for
     };
 
     bool deliver(quint64 id, const qint16 *frames, qsizetype frameCount) override;
@@ -80,7 +93,8 @@ private:
     void synthesised(quint64 id) override;
     bool wantsMore() const override;
 
-    quint64 enqueue(const QString &ssml, const VoiceProfile &profile);
+    Route route(VoiceProfile &profile);   // a refused model folder turns profile into espeak-ng's
+    quint64 enqueue(const QString &ssml, const VoiceProfile &profile, const Route &route);
     bool append(quint64 id, Piece piece, qsizetype frames);
     Utterance *find(quint64 id);      // with m_mutex held
     void queued(qsizetype frames);    // with m_mutex held; frames may be negative
@@ -94,6 +108,8 @@ private:
     const QString m_name;
     Trace &m_trace;
     const std::shared_ptr<EspeakEngine> m_engine;
+    std::shared_ptr<NeuralEngine> m_neural;          // set by the GUI thread under m_mutex, never reset
+    std::optional<NeuralModel> m_model;              // GUI thread only: the last model folder asked for
     const std::unique_ptr<AudioOutput> m_output;
     std::optional<VoiceProfile> m_profileOverride;   // GUI thread only
     std::optional<VoiceProfile> m_storedProfile;     // GUI thread only: read once, again after a save

@@ -3,10 +3,14 @@
 #include "enginetext.h"
 #include "espeakengine.h"
 #include "koreanpronunciation.h"
+#include "neuralengine.h"
+#include "neuralmodel.h"
+#include "sherpaonnx.h"
 #include "speechchunk.h"
 #include "wavwriter.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -70,8 +74,25 @@ int scaledRate(int wordsPerMinute, int rate)
     return std::clamp(int(std::lround(wpm)), Slowest, Fastest);
 }
 
-QString textForEngine(const QString &text, const VoiceProfile &profile)
+VoiceProfile readingProfile(const VoiceProfile &profile)
 {
+    VoiceProfile reading = profile;
+    if (!isModelFolder(profile.voice))
+        return reading;
+    // Asked for every message: the model's metadata is read once per folder.
+    static std::mutex mutex;
+    static QHash<QString, QString> languages;
+    std::lock_guard lock(mutex);
+    auto it = languages.find(profile.voice);
+    if (it == languages.end())
+        it = languages.insert(profile.voice, inspectNeuralModel(profile.voice).language);
+    reading.voice = *it;
+    return reading;
+}
+
+QString textForEngine(const QString &text, const VoiceProfile &chosen)
+{
+    const VoiceProfile profile = readingProfile(chosen);
     if (text.startsWith(u'<'))
         return ssmlForEngine(text, profile.voice);
     return isKoreanVoice(profile.voice) ? koreanPronunciation(text) : text;
@@ -80,24 +101,40 @@ QString textForEngine(const QString &text, const VoiceProfile &profile)
 bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const QString &path,
                     QString *error)
 {
-    const auto engine = EspeakEngine::shared();
-    if (engine->sampleRate() <= 0) {
-        *error = u"espeak-ng could not start (is espeak-ng-data installed?)"_s;
-        return false;
+    std::shared_ptr<SynthesisEngine> engine;
+    int sampleRate = 0;
+    VoiceProfile reading = profile;
+    if (isModelFolder(profile.voice)) {
+        const NeuralModel model = inspectNeuralModel(profile.voice);
+        if (!model.usable() || !sherpaOnnx().loaded()) {
+            *error = model.usable() ? sherpaOnnx().error : model.error;
+            return false;
+        }
+        engine = NeuralEngine::shared();
+        sampleRate = model.sampleRate;
+        reading.voice = model.language;
+    } else {
+        const auto espeak = EspeakEngine::shared();
+        if (espeak->sampleRate() <= 0) {
+            *error = u"espeak-ng could not start (is espeak-ng-data installed?)"_s;
+            return false;
+        }
+        sampleRate = espeak->sampleRate();
+        engine = espeak;
     }
     if (QFile::exists(path) && !QFile::remove(path)) {
         *error = u"cannot replace %1"_s.arg(path);
         return false;
     }
     WavWriter file;
-    if (!file.open(path, AudioFormat{engine->sampleRate(), 1})) {
+    if (!file.open(path, AudioFormat{sampleRate, 1})) {
         *error = u"cannot write %1"_s.arg(path);
         return false;
     }
     WavSink sink(file);
     quint64 id = 0;
     for (const QString &text : texts) {
-        QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, profile.voice));
+        QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, reading.voice));
         if (!chunks.isEmpty())
             engine->submit(&sink, ++id, profile, std::move(chunks));
     }

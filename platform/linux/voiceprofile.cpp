@@ -1,6 +1,7 @@
 #include "voiceprofile.h"
 
 #include "espeakengine.h"
+#include "neuralmodel.h"
 
 #include <QSettings>
 #include <QStandardPaths>
@@ -54,7 +55,12 @@ quint64 voiceProfileGeneration()
     return savedProfiles.load();
 }
 
+QString modelFolderProblem(const QString &folder)
+{
+    return inspectNeuralModel(folder).error;
+}
+
 QList<VoiceInfo> availableVoices()
 {
-    return EspeakEngine::shared()->voices();
+    return EspeakEngine::shared()->voices() + installedNeuralVoices();
 }

@@ -1,4 +1,5 @@
 #include "dialogs.h"
+#include "neuralmodels.h"
 #include "trace.h"
 #include "tracereader.h"
 #include "voicesettingsdialog.h"
@@ -122,6 +123,41 @@ private slots:
         dialog.findChild<QPushButton *>(u"btnOK"_s)->click();
         QCOMPARE(reader.texts(u"message"_s), QStringList{u"음성 설정을 저장하지 못했습니다."_s});
         QVERIFY(dialog.isVisible());
+    }
+
+    // A folder that is no model is refused with what it lacks and the voice chosen stays; a
+    // model's folder becomes the choice.
+    void modelFolderIsCheckedBeforeItIsChosen()
+    {
+        QTemporaryDir models;
+        const QString good = models.filePath(u"ko-tones"_s);
+        const QString broken = models.filePath(u"no-tokens"_s);
+        QVERIFY(makeNeuralModel(good, {u"piper"_s}));
+        QVERIFY(makeNeuralModel(broken, {u"lexicon"_s}));
+        QVERIFY(QFile::remove(broken + u"/tokens.txt"_s));
+
+        TraceReader reader;
+        Trace trace(reader.path());
+        AnsweringDialogs dialogs(trace, true);
+        VoiceSettingsDialog dialog(trace, dialogs);
+        QString chosen;
+        dialog.setFolderChooser([&](const QString &) { return chosen; });
+        dialog.show();
+        auto *voice = dialog.findChild<QComboBox *>(u"cbVoice"_s);
+        auto *folder = dialog.findChild<QPushButton *>(u"btnVoiceFolder"_s);
+
+        chosen = broken;
+        folder->click();
+        QCOMPARE(voice->currentData().toString(), u"ko"_s);
+        const QStringList messages = reader.texts(u"message"_s);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().contains(u"no tokens.txt"_s), qPrintable(messages.first()));
+
+        chosen = good;
+        folder->click();
+        QCOMPARE(voice->currentData().toString(), good);
+        dialog.findChild<QPushButton *>(u"btnOK"_s)->click();
+        QCOMPARE(loadVoiceProfile().voice, good);
     }
 
 private:

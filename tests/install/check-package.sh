@@ -2,7 +2,8 @@
 # Builds the .deb of an already built tree into a temporary folder and checks what is inside:
 # the programs, the data, the icon in every size, the menu entry and metainfo (which must pass
 # their validators), the man pages, dependencies computed from the binaries, a description that
-# apt shows as paragraphs, and lintian's verdict on the whole package.
+# apt shows as paragraphs, and lintian's verdict on the whole package; then the package of the
+# neural voices' runtime beside it.
 #   check-package.sh BUILD_DIR [CPACK]
 set -euo pipefail
 build=$1
@@ -85,5 +86,27 @@ if command -v lintian >/dev/null; then
   if grep -q 'hardening-' <<<"$verdict"; then echo "the binaries lack hardening, above"; failed=1; fi
 else
   echo "lintian is not installed (scripts/install-deps.sh installs it)"; failed=1
+fi
+
+# The neural voices' runtime has a package of its own: the two libraries in /usr/lib/vokari, tied
+# to this version of vokari, with the runtime's licences.
+neural=$(ls "$out"/vokari-neural-voice_*.deb 2>/dev/null || true)
+if [ -z "$neural" ]; then
+  echo "no vokari-neural-voice package (scripts/install-deps.sh installs its runtime)"; failed=1
+else
+  echo "package: $(basename "$neural")"
+  contents=$(dpkg-deb --contents "$neural" | awk '{print $NF}')
+  for path in ./usr/lib/vokari/libsherpa-onnx-c-api.so ./usr/lib/vokari/libonnxruntime.so \
+    ./usr/share/doc/vokari-neural-voice/copyright ./usr/share/doc/vokari-neural-voice/changelog.gz; do
+    grep -qxF "$path" <<<"$contents" || { echo "missing in vokari-neural-voice: $path"; failed=1; }
+  done
+  depends=$(dpkg-deb --field "$neural" Depends)
+  echo "depends: $depends"
+  grep -qF "vokari (= $(dpkg-deb --field "$deb" Version))" <<<"$depends" || { echo "vokari-neural-voice does not depend on this vokari"; failed=1; }
+  [ "$(dpkg-deb --field "$neural" Description | head -n 1)" = "natural neural voices for Vokari" ] || {
+    echo "vokari-neural-voice has another package's summary"; failed=1; }
+  if command -v lintian >/dev/null; then
+    lintian --fail-on error,warning --display-info "$neural" || { echo "lintian found faults above"; failed=1; }
+  fi
 fi
 exit $failed

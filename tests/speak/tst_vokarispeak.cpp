@@ -1,4 +1,5 @@
 #include "../voice/wavfile.h"
+#include "neuralmodels.h"
 #include "tracereader.h"
 
 #include <QDir>
@@ -159,6 +160,33 @@ private slots:
         QCOMPARE(refused.exitCode, exitCode);
         QVERIFY(refused.out.isEmpty());
         QVERIFY(refused.err.startsWith(u"vokari-speak: "_s));
+    }
+
+    // A folder given with -v is a neural voice: it writes at the model's rate what the model makes
+    // of the words (4 tokens for "hello", 5 for "world" and the space between, 441 frames each),
+    // reads Korean for a Korean model, and a folder that is no model is refused with the reason.
+    void speaksWithANeuralVoiceFolder()
+    {
+        QTemporaryDir dir;
+        const QString english = dir.filePath(u"en-tones"_s);
+        const QString korean = dir.filePath(u"ko-tones"_s);
+        QVERIFY(makeNeuralModel(english, {u"lexicon"_s, u"--rate"_s, u"16000"_s}));
+        QVERIFY(makeNeuralModel(korean, {u"piper"_s}));
+        const QString file = dir.filePath(u"out.wav"_s);
+
+        const Run written = run(m_speak, {u"-v"_s, english, u"-w"_s, file, u"hello world"_s}, {config()});
+        QCOMPARE(written.exitCode, 0);
+        const WavFile wav = WavFile::read(file);
+        QCOMPARE(wav.sampleRate, 16000);
+        QCOMPARE(wav.samples.size(), qsizetype(10 * 441));
+
+        const Run printed = run(m_speak, {u"-v"_s, korean, u"--print"_s, u"3개"_s}, {config()});
+        QCOMPARE(printed.out, u"세개\n"_s);
+
+        QVERIFY(QFile::remove(english + u"/lexicon.txt"_s));
+        const Run refused = run(m_speak, {u"-v"_s, english, u"hello"_s}, {config(), u"VOKARI_AUDIO=null"_s});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains(u"no lexicon.txt"_s), qPrintable(refused.err));
     }
 
 private:

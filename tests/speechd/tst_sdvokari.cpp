@@ -1,4 +1,5 @@
 #include "../voice/wavfile.h"
+#include "neuralmodels.h"
 #include "tracereader.h"
 
 #include <QDir>
@@ -221,6 +222,36 @@ private slots:
         const WavFile wav = module.wav(u"speechd-1.wav"_s);
         QVERIFY2(wav.seconds() > 5.0, qPrintable(QString::number(wav.seconds())));
         QVERIFY(wav.peak() > 1000);
+    }
+
+    // A neural voice in the voices folder is listed with its language and sample rate; chosen by
+    // name, it says the message with its marks in order, after our Korean reading.
+    void neuralVoice()
+    {
+        QTemporaryDir dir;
+        QVERIFY(makeNeuralModel(dir.filePath(u"app/voices/ko-tones"_s), {u"piper"_s}));
+        qputenv("VOKARI_APPDIR", QFile::encodeName(dir.filePath(u"app"_s)));
+        Module module(m_program, dir);
+        qunsetenv("VOKARI_APPDIR");
+        module.init();
+        const QByteArray name = u"ko-tones (신경망, 22050 Hz)"_s.toUtf8();
+        QVERIFY(module.command("LIST VOICES\n").contains("200-" + name + "\tko\tnone"));
+        QCOMPARE(module.command("SET\nsynthesis_voice=" + name + "\n.\n", 2),
+                 (QList<QByteArray>{"203 OK RECEIVING SETTINGS", "203 OK SETTINGS RECEIVED"}));
+        QCOMPARE(module.command("SPEAK\n<speak>3시 <mark name=\"a\"/>정각.<mark name=\"b\"/></speak>\n.\n"),
+                 QList<QByteArray>{"202 OK RECEIVING MESSAGE"});
+        QCOMPARE(module.reply(), QList<QByteArray>{"200 OK SPEAKING"});
+        const QList<QByteArray> events = module.eventsToEnd();
+        QCOMPARE(events.last(), "702 END");
+        QCOMPARE(marksIn(events), (QList<QByteArray>{"a", "b"}));
+        const QStringList engine = module.traced(u"engine"_s);
+        QCOMPARE(engine.size(), 1);
+        QVERIFY2(engine[0].contains(u"세시"_s), qPrintable(engine[0]));
+        QCOMPARE(module.quit(), 0);
+        const WavFile wav = module.wav(u"speechd-1.wav"_s);
+        QCOMPARE(wav.sampleRate, 22050);
+        QVERIFY(wav.samples.size() > 4 * 441);
+        QCOMPARE(wav.samples.size() % 441, 0);
     }
 
     // STOP in the middle: the event STOP follows the marks reached so far, nothing comes after

@@ -4,6 +4,8 @@
 #include "voice.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -35,6 +37,7 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
     , m_dialogs(dialogs)
     , cbVoice(new QComboBox(this))
     , UpDownRate(new QSpinBox(this))
+    , btnVoiceFolder(new QPushButton(u"폴더에서…"_s, this))
     , btnPreview(new QPushButton(u"들어 보기"_s, this))
     , btnOK(new QPushButton(u"확인"_s, this))
     , btnCancel(new QPushButton(u"취소"_s, this))
@@ -43,6 +46,8 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
     setWindowTitle(u"음성 설정"_s);
     cbVoice->setObjectName(u"cbVoice"_s);
     UpDownRate->setObjectName(u"UpDownRate"_s);
+    btnVoiceFolder->setObjectName(u"btnVoiceFolder"_s);
+    btnVoiceFolder->setToolTip(u"신경망 음성 모델이 든 폴더를 고릅니다."_s);
     btnPreview->setObjectName(u"btnPreview"_s);
     btnOK->setObjectName(u"btnOK"_s);
     btnCancel->setObjectName(u"btnCancel"_s);
@@ -53,7 +58,10 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
     btnOK->setDefault(true);
 
     auto *form = new QFormLayout;
-    form->addRow(u"음성"_s, cbVoice);
+    auto *voiceRow = new QHBoxLayout;
+    voiceRow->addWidget(cbVoice, 1);
+    voiceRow->addWidget(btnVoiceFolder);
+    form->addRow(u"음성"_s, voiceRow);
     form->addRow(u"속도"_s, UpDownRate);
 
     auto *buttons = new QHBoxLayout;
@@ -68,8 +76,13 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
 
     connect(btnPreview, &QPushButton::clicked, this, &VoiceSettingsDialog::btnPreviewClick);
     connect(btnOK, &QPushButton::clicked, this, &VoiceSettingsDialog::btnOKClick);
+    connect(btnVoiceFolder, &QPushButton::clicked, this, &VoiceSettingsDialog::btnVoiceFolderClick);
     connect(btnCancel, &QPushButton::clicked, this, &VoiceSettingsDialog::reject);
     connect(this, &QDialog::finished, this, &VoiceSettingsDialog::stopPreview);
+
+    m_chooseFolder = [this](const QString &start) {
+        return QFileDialog::getExistingDirectory(this, u"음성 모델 폴더"_s, start);
+    };
 
     const QList<VoiceInfo> voices = availableVoices();
     for (const VoiceInfo &v : voices) {
@@ -130,6 +143,26 @@ void VoiceSettingsDialog::btnOKClick()
         return;
     }
     accept();
+}
+
+void VoiceSettingsDialog::btnVoiceFolderClick()
+{
+    const QString chosen = m_chooseFolder(neuralVoicesFolder());
+    if (chosen.isEmpty())
+        return;
+    const QString folder = QDir::cleanPath(QDir(chosen).absolutePath());
+    const QString problem = modelFolderProblem(folder);
+    if (!problem.isEmpty()) {
+        // The voice chosen so far stays.
+        m_dialogs.message(u"이 폴더는 음성으로 쓸 수 없습니다: %1"_s.arg(problem), windowTitle(), Dialogs::Icon::Warning);
+        return;
+    }
+    int index = cbVoice->findData(folder);
+    if (index < 0) {
+        cbVoice->addItem(QDir(folder).dirName(), folder);
+        index = cbVoice->count() - 1;
+    }
+    cbVoice->setCurrentIndex(index);
 }
 
 void VoiceSettingsDialog::stopPreview()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 #include "voiceprofile.h"
@@ -26,6 +27,10 @@ public:
 
     VoiceProfile profile() const;   // as the controls show it
 
+    // Asks for the folder of a neural voice, starting in start; empty when none was chosen.
+    using FolderChooser = std::function<QString(const QString &start)>;
+    void setFolderChooser(FolderChooser chooseFolder) { m_chooseFolder = std::move(chooseFolder); }
+
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -33,14 +38,17 @@ private:
     void load();
     void btnPreviewClick();
     void btnOKClick();
+    void btnVoiceFolderClick();
     void stopPreview();
 
     Trace &m_trace;
     Dialogs &m_dialogs;
     std::unique_ptr<Voice> m_previewVoice;   // made on the first preview: most openings never need it
+    FolderChooser m_chooseFolder;
 
     QComboBox *cbVoice;
     QSpinBox *UpDownRate;
+    QPushButton *btnVoiceFolder;
     QPushButton *btnPreview;
     QPushButton *btnOK;
     QPushButton *btnCancel;
