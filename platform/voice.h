@@ -27,6 +27,10 @@ public:
     // True while the voice has no sound device to play on and speaks without sound (no sound
     // server answered; it keeps trying in the background). Not when silence was asked for.
     virtual bool withoutSound() const { return false; }
+
+    // Whether the user's pronunciation dictionary is applied (on unless turned off, e.g. to hear
+    // a text as the engine reads it without the user's entries).
+    virtual void setDictionaryUsed(bool used) { (void)used; }
 };
 
 // name: "main" or the dialog's name; it appears in the trace and in WAV file names.

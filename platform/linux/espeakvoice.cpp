@@ -53,7 +53,10 @@ void EspeakVoice::speak(const QString &text)
 {
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
     const VoiceProfile profile = m_profileOverride ? *m_profileOverride : storedProfile();
-    enqueue(ssmlForEngine(text, profile.voice), profile);
+    const QString ssml = m_dictionaryUsed ? ssmlForEngine(text, profile.voice, m_dictionaries.forVoice(profile.voice))
+                                          : ssmlForEngine(text, profile.voice);
+    m_trace.write(u"engine"_s, {{u"voice"_s, m_name}, {u"text"_s, ssml}});
+    enqueue(ssml, profile);
 }
 
 quint64 EspeakVoice::speakPrepared(const QString &text, const QString &ssml, const VoiceProfile &profile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audiooutput.h"
+#include "dictionarycache.h"
 #include "espeakengine.h"
 #include "voice.h"
 
@@ -46,6 +47,7 @@ public:
     RunState runState() const override;
     void setProfileOverride(const std::optional<VoiceProfile> &profile) override;
     bool withoutSound() const override { return m_withoutSound; }
+    void setDictionaryUsed(bool used) override { m_dictionaryUsed = used; }
 
     // For programs that make the engine's SSML themselves: speaks ssml with profile, traced as
     // text handed over and as the SSML the engine gets. Returns the utterance's id.
@@ -91,6 +93,8 @@ private:
     std::optional<VoiceProfile> m_profileOverride;   // GUI thread only
     std::optional<VoiceProfile> m_storedProfile;     // GUI thread only: read once, again after a save
     quint64 m_storedGeneration = 0;
+    DictionaryCache m_dictionaries;                  // GUI thread only
+    bool m_dictionaryUsed = true;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

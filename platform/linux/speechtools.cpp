@@ -4,6 +4,7 @@
 #include "espeakengine.h"
 #include "koreanpronunciation.h"
 #include "speechchunk.h"
+#include "userdictionary.h"
 #include "wavwriter.h"
 
 #include <QFile>
@@ -70,15 +71,16 @@ int scaledRate(int wordsPerMinute, int rate)
     return std::clamp(int(std::lround(wpm)), Slowest, Fastest);
 }
 
-QString textForEngine(const QString &text, const VoiceProfile &profile)
+QString textForEngine(const QString &text, const VoiceProfile &profile, const UserDictionary &dictionary)
 {
     if (text.startsWith(u'<'))
-        return ssmlForEngine(text, profile.voice);
-    return isKoreanVoice(profile.voice) ? koreanPronunciation(text) : text;
+        return ssmlForEngine(text, profile.voice, dictionary);
+    const QString looked = dictionary.apply(text);
+    return isKoreanVoice(profile.voice) ? koreanPronunciation(looked) : looked;
 }
 
-bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const QString &path,
-                    QString *error)
+bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const UserDictionary &dictionary,
+                    const QString &path, QString *error)
 {
     const auto engine = EspeakEngine::shared();
     if (engine->sampleRate() <= 0) {
@@ -97,7 +99,7 @@ bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const
     WavSink sink(file);
     quint64 id = 0;
     for (const QString &text : texts) {
-        QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, profile.voice));
+        QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, profile.voice, dictionary));
         if (!chunks.isEmpty())
             engine->submit(&sink, ++id, profile, std::move(chunks));
     }

@@ -45,11 +45,14 @@ struct Session
         return count;
     }
 
-    // The trace as "speak main TEXT", "purge main", "audio main start" lines.
+    // The trace as "speak main TEXT", "purge main", "audio main start" lines ("engine" lines, the
+    // SSML of each text, left out).
     QStringList log() const
     {
         QStringList lines;
         for (const QJsonObject &e : reader.all()) {
+            if (e.value(u"ev"_s).toString() == u"engine")
+                continue;
             QString line = e.value(u"ev"_s).toString() + u' ' + e.value(u"voice"_s).toString();
             if (e.contains(u"text"_s))
                 line += u' ' + e.value(u"text"_s).toString();

@@ -1,6 +1,7 @@
 #include "voicesettingsdialog.h"
 
 #include "dialogs.h"
+#include "pronunciationdialog.h"
 #include "voice.h"
 
 #include <QComboBox>
@@ -36,6 +37,7 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
     , cbVoice(new QComboBox(this))
     , UpDownRate(new QSpinBox(this))
     , btnPreview(new QPushButton(u"들어 보기"_s, this))
+    , btnDictionary(new QPushButton(u"발음 사전(&D)…"_s, this))
     , btnOK(new QPushButton(u"확인"_s, this))
     , btnCancel(new QPushButton(u"취소"_s, this))
 {
@@ -44,6 +46,7 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
     cbVoice->setObjectName(u"cbVoice"_s);
     UpDownRate->setObjectName(u"UpDownRate"_s);
     btnPreview->setObjectName(u"btnPreview"_s);
+    btnDictionary->setObjectName(u"btnDictionary"_s);
     btnOK->setObjectName(u"btnOK"_s);
     btnCancel->setObjectName(u"btnCancel"_s);
 
@@ -58,6 +61,7 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnPreview);
+    buttons->addWidget(btnDictionary);
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
@@ -68,6 +72,7 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
 
     connect(btnPreview, &QPushButton::clicked, this, &VoiceSettingsDialog::btnPreviewClick);
     connect(btnOK, &QPushButton::clicked, this, &VoiceSettingsDialog::btnOKClick);
+    connect(btnDictionary, &QPushButton::clicked, this, &VoiceSettingsDialog::btnDictionaryClick);
     connect(btnCancel, &QPushButton::clicked, this, &VoiceSettingsDialog::reject);
     connect(this, &QDialog::finished, this, &VoiceSettingsDialog::stopPreview);
 
@@ -130,6 +135,15 @@ void VoiceSettingsDialog::btnOKClick()
         return;
     }
     accept();
+}
+
+void VoiceSettingsDialog::btnDictionaryClick()
+{
+    // The dictionary of the voice on screen, chosen or not yet saved.
+    if (!m_pronunciation)
+        m_pronunciation = std::make_unique<PronunciationDialog>(m_trace, m_dialogs, this);
+    m_pronunciation->setVoice(profile().voice);
+    m_pronunciation->open();
 }
 
 void VoiceSettingsDialog::stopPreview()

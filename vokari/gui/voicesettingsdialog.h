@@ -7,6 +7,7 @@
 #include "voiceprofile.h"
 
 class Dialogs;
+class PronunciationDialog;
 class QComboBox;
 class QPushButton;
 class QSpinBox;
@@ -33,15 +34,18 @@ private:
     void load();
     void btnPreviewClick();
     void btnOKClick();
+    void btnDictionaryClick();
     void stopPreview();
 
     Trace &m_trace;
     Dialogs &m_dialogs;
     std::unique_ptr<Voice> m_previewVoice;   // made on the first preview: most openings never need it
+    std::unique_ptr<PronunciationDialog> m_pronunciation;   // made when first asked for
 
     QComboBox *cbVoice;
     QSpinBox *UpDownRate;
     QPushButton *btnPreview;
+    QPushButton *btnDictionary;
     QPushButton *btnOK;
     QPushButton *btnCancel;
 };
