@@ -35,16 +35,16 @@ const QString &particleAlternation()
 
 QRegularExpression compiled(const DictionaryEntry &entry)
 {
-    QString pattern = entry.pattern;
-    if (entry.type == DictionaryEntry::Type::WholeWord)
-        pattern = u"(?<!\\w)"_s + QRegularExpression::escape(entry.pattern) + u"(?=(?:"_s
-            + particleAlternation() + u"){0,2}(?!\\w))"_s;
     QRegularExpression::PatternOptions options = QRegularExpression::UseUnicodePropertiesOption;
     if (!entry.caseSensitive)
         options |= QRegularExpression::CaseInsensitiveOption;
-    QRegularExpression expression(pattern, options);
-    expression.optimize();
-    return expression;
+    return QRegularExpression(entry.pattern, options);
+}
+
+// What \w matches in a regular expression: letters, digits, marks and '_'.
+bool isWordCharacter(QChar c)
+{
+    return c.isLetterOrNumber() || c.isMark() || c == u'_';
 }
 
 // Python's int(): surrounding spaces and a sign are allowed.
@@ -142,7 +142,7 @@ struct Piece
 struct UserDictionary::Rule
 {
     DictionaryEntry::Type type;
-    QString literal;                      // the pattern, for the quick test and "anywhere"
+    QString literal;                      // the pattern of "anywhere" and "whole word"
     Qt::CaseSensitivity cs;
     QRegularExpression expression;
     QString replacement;                  // as it stands, for "anywhere" and "whole word"
@@ -309,12 +309,26 @@ UserDictionary::UserDictionary(const QList<DictionaryEntry> &entries)
             continue;
         Rule rule{entry.type, entry.pattern, entry.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive,
                   {}, entry.replacement, {}};
-        if (entry.type != DictionaryEntry::Type::Anywhere)
+        if (entry.type == DictionaryEntry::Type::RegularExpression) {
             rule.expression = compiled(entry);
-        if (entry.type == DictionaryEntry::Type::RegularExpression)
             rule.pieces = templatePieces(entry.replacement);
+        }
         m_rules.push_back(std::move(rule));
     }
+    // One expression for the particles after every whole word, compiled with the dictionary
+    // rather than once per entry: a dictionary of hundreds of words loads in milliseconds.
+    m_wordEnd = QRegularExpression(u"(?:"_s + particleAlternation() + u"){1,2}(?!\\w)"_s,
+                                   QRegularExpression::UseUnicodePropertiesOption);
+}
+
+bool UserDictionary::isWholeWord(const QString &text, qsizetype from, qsizetype to) const
+{
+    if (from > 0 && isWordCharacter(text[from - 1]))
+        return false;
+    if (to == text.size() || !isWordCharacter(text[to]))
+        return true;
+    return m_wordEnd.match(text, to, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption)
+        .hasMatch();
 }
 
 QString UserDictionary::apply(QStringView text) const
@@ -328,6 +342,26 @@ QString UserDictionary::apply(QStringView text) const
             result.replace(rule.literal, rule.replacement, rule.cs);
             continue;
         }
+        if (rule.type == DictionaryEntry::Type::WholeWord) {
+            QString out;
+            qsizetype done = 0;
+            for (qsizetype at = result.indexOf(rule.literal, 0, rule.cs); at >= 0;) {
+                const qsizetype end = at + rule.literal.size();
+                if (!isWholeWord(result, at, end)) {
+                    at = result.indexOf(rule.literal, at + 1, rule.cs);
+                    continue;
+                }
+                out += QStringView(result).sliced(done, at - done);
+                out += rule.replacement;
+                done = end;
+                at = result.indexOf(rule.literal, end, rule.cs);
+            }
+            if (done > 0) {
+                out += QStringView(result).sliced(done);
+                result = std::move(out);
+            }
+            continue;
+        }
         QRegularExpressionMatchIterator it = rule.expression.globalMatch(result);
         if (!it.hasNext())
             continue;
@@ -336,7 +370,7 @@ QString UserDictionary::apply(QStringView text) const
         while (it.hasNext()) {
             const QRegularExpressionMatch match = it.next();
             out += QStringView(result).sliced(done, match.capturedStart() - done);
-            out += rule.type == DictionaryEntry::Type::RegularExpression ? rule.replaced(match) : rule.replacement;
+            out += rule.replaced(match);
             done = match.capturedEnd();
         }
         out += QStringView(result).sliced(done);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -68,5 +69,8 @@ public:
 
 private:
     struct Rule;
+    bool isWholeWord(const QString &text, qsizetype from, qsizetype to) const;
+
     std::vector<Rule> m_rules;
+    QRegularExpression m_wordEnd;   // particles and endings that may follow a whole word
 };

@@ -41,6 +41,7 @@ DictionaryEntryDialog::DictionaryEntryDialog(QWidget *parent)
     lblProblem->setStyleSheet(u"color: #b00000"_s);
     lblProblem->hide();
     btnOK->setDefault(true);
+    setMinimumWidth(420);
 
     auto *patternLabel = new QLabel(u"찾을 말(&P)"_s, this);
     patternLabel->setBuddy(edPattern);

@@ -79,8 +79,7 @@ PronunciationDialog::PronunciationDialog(Trace &trace, Dialogs &dialogs, QWidget
     lvEntries->setRootIsDecorated(false);
     lvEntries->setAllColumnsShowFocus(true);
     lvEntries->setUniformRowHeights(true);
-    lvEntries->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    lvEntries->header()->setStretchLastSection(false);
+    lvEntries->header()->setStretchLastSection(true);
     lvEntries->setMinimumSize(520, 220);
 
     auto *tryLabel = new QLabel(u"시험할 글(&T)"_s, this);
@@ -195,6 +194,12 @@ void PronunciationDialog::showEntries()
         auto *item = new QTreeWidgetItem(lvEntries, {entry.pattern, entry.replacement, typeName(entry.type),
                                                      entry.caseSensitive ? u"예"_s : u"아니요"_s});
         item->setToolTip(0, entry.comment);
+    }
+    // Room for the longest text of each column, with a margin: a clipped replacement hides
+    // exactly what the user came to check.
+    for (int column = 0; column + 1 < lvEntries->columnCount(); ++column) {
+        lvEntries->resizeColumnToContents(column);
+        lvEntries->setColumnWidth(column, lvEntries->columnWidth(column) + 24);
     }
     if (lvEntries->topLevelItemCount() > 0)
         lvEntries->setCurrentItem(lvEntries->topLevelItem(0));
