@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -139,6 +140,10 @@ PronunciationDialog::PronunciationDialog(Trace &trace, Dialogs &dialogs, QWidget
         showEntries();
     });
     connect(lvEntries, &QTreeWidget::itemActivated, this, &PronunciationDialog::btnEditClick);
+    // In the list, Enter edits the entry and Delete removes it, as in a file manager.
+    auto *remove = new QShortcut(QKeySequence::Delete, lvEntries);
+    remove->setContext(Qt::WidgetShortcut);
+    connect(remove, &QShortcut::activated, this, &PronunciationDialog::btnRemoveClick);
     connect(btnAdd, &QPushButton::clicked, this, &PronunciationDialog::btnAddClick);
     connect(btnEdit, &QPushButton::clicked, this, &PronunciationDialog::btnEditClick);
     connect(btnRemove, &QPushButton::clicked, this, &PronunciationDialog::btnRemoveClick);
