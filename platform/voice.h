@@ -33,6 +33,10 @@ public:
     // (the voice began speaking, played its last sample, was purged); an empty function for
     // none. It must be quick and must not call back into the voice.
     virtual void setOutputWatcher(std::function<void()> changed) { Q_UNUSED(changed); }
+
+    // Whether the user's pronunciation dictionary is applied (on unless turned off, e.g. to hear
+    // a text as the engine reads it without the user's entries).
+    virtual void setDictionaryUsed(bool used) { (void)used; }
 };
 
 // name: "main" or the dialog's name; it appears in the trace and in WAV file names.

@@ -1,8 +1,9 @@
 // vokari-speak: says text with Vokari's voice, in the manner of espeak-ng and spd-say.
-//   vokari-speak [-v VOICE] [-r RATE] [-w FILE | --print] [TEXT...]
+//   vokari-speak [-v VOICE] [-r RATE] [-w FILE | --print] [--no-dictionary] [TEXT...]
 // The arguments are one text; without them every line of standard input is one.
 
 #include "commandline.h"
+#include "dictionarycache.h"
 #include "speechtools.h"
 #include "trace.h"
 #include "voice.h"
@@ -57,7 +58,8 @@ int main(int argc, char **argv)
     const QCommandLineOption rateOption(u"r"_s, u"Rate from -100 (a third as fast) to 100 (three times as fast); 0 is the rate chosen for Vokari."_s, u"rate"_s);
     const QCommandLineOption wavOption(u"w"_s, u"Write the speech to a WAV file instead of playing it."_s, u"file"_s);
     const QCommandLineOption printOption(u"print"_s, u"Print, one line per text, what the engine is asked to say (the pronunciation), and exit."_s);
-    parser.addOptions({voiceOption, rateOption, wavOption, printOption, versionOption});
+    const QCommandLineOption noDictionaryOption(u"no-dictionary"_s, u"Leave the user's pronunciation dictionary out."_s);
+    parser.addOptions({voiceOption, rateOption, wavOption, printOption, noDictionaryOption, versionOption});
     parser.addPositionalArgument(u"text"_s, u"What to say."_s, u"[text...]"_s);
     parser.process(app);
     if (parser.isSet(versionOption)) {
@@ -83,12 +85,16 @@ int main(int argc, char **argv)
     }
 
     const QStringList inputs = readInputs(parser.positionalArguments());
+    const bool useDictionary = !parser.isSet(noDictionaryOption);
+    DictionaryCache dictionaries;   // a line the dictionary file gets wrong is said once on stderr
+    const UserDictionary none;
+    const UserDictionary &dictionary = useDictionary ? dictionaries.forVoice(profile.voice) : none;
 
     if (parser.isSet(printOption)) {
         QTextStream out(stdout);
         out.setEncoding(QStringConverter::Utf8);
         for (const QString &text : inputs) {
-            QString line = textForEngine(text, profile);
+            QString line = textForEngine(text, profile, dictionary);
             line.replace(u'\n', u' ');
             out << line << '\n';
         }
@@ -114,7 +120,7 @@ int main(int argc, char **argv)
 
     if (parser.isSet(wavOption)) {
         QString error;
-        if (!writeSpeechWav(inputs, profile, parser.value(wavOption), &error)) {
+        if (!writeSpeechWav(inputs, profile, dictionary, parser.value(wavOption), &error)) {
             fail(error);
             return 1;
         }
@@ -124,6 +130,7 @@ int main(int argc, char **argv)
     Trace trace = Trace::fromEnvironment();
     const std::unique_ptr<Voice> voice = createVoice(u"speak"_s, trace);
     voice->setProfileOverride(profile);
+    voice->setDictionaryUsed(useDictionary);
     for (const QString &text : inputs)
         voice->speak(text);
     while (voice->runState() == Voice::RunState::Speaking)

@@ -351,7 +351,8 @@ void SpeechdModule::speak(std::FILE *input, Kind kind)
         break;
     }
     const VoiceProfile profile = this->profile();
-    const QString engineSsml = koreanPronunciationInSsml(ssml, isKoreanVoice(readingProfile(profile).voice));
+    const QString engineSsml = koreanPronunciationInSsml(m_dictionaries.forVoice(profile.voice).applyInSsml(ssml),
+                                                         isKoreanVoice(readingProfile(profile).voice));
 
     std::lock_guard lock(m_writer.mutex());
     m_writer.sendLocked("200 OK SPEAKING\n");

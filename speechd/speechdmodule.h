@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionarycache.h"
 #include "espeakvoice.h"
 #include "voiceprofile.h"
 
@@ -54,6 +55,7 @@ private:
     ProtocolWriter &m_writer;
     Trace &m_trace;
     QList<VoiceInfo> m_voices;             // Korean first
+    DictionaryCache m_dictionaries;        // the user's entries, read again when a file changes
     std::unique_ptr<EspeakVoice> m_voice;  // made once the audio output is known
     AudioChoice m_audioChoice = AudioChoice::Auto;
     bool m_serverAudio = false;

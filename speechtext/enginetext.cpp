@@ -2,6 +2,7 @@
 
 #include "koreanpronunciation.h"
 #include "sapitossml.h"
+#include "userdictionary.h"
 
 bool isKoreanVoice(QStringView voice)
 {
@@ -11,4 +12,9 @@ bool isKoreanVoice(QStringView voice)
 QString ssmlForEngine(const QString &text, QStringView voice)
 {
     return koreanPronunciationInSsml(sapiToSsml(text), isKoreanVoice(voice));
+}
+
+QString ssmlForEngine(const QString &text, QStringView voice, const UserDictionary &dictionary)
+{
+    return koreanPronunciationInSsml(dictionary.applyInSsml(sapiToSsml(text)), isKoreanVoice(voice));
 }

@@ -63,7 +63,9 @@ void EspeakVoice::speak(const QString &text)
     m_trace.write(u"speak"_s, {{u"voice"_s, m_name}, {u"text"_s, text}});
     VoiceProfile profile = m_profileOverride ? *m_profileOverride : storedProfile();
     const Route where = route(profile);
-    const QString ssml = ssmlForEngine(text, where.reading.voice);
+    const QString ssml = m_dictionaryUsed
+                             ? ssmlForEngine(text, where.reading.voice, m_dictionaries.forVoice(profile.voice))
+                             : ssmlForEngine(text, where.reading.voice);
     // What a neural model cannot do is said, not dropped without a word.
     if (where.engine != m_engine.get() && ssml.contains(u"<prosody pitch"))
         m_trace.write(u"unsupported"_s, {{u"voice"_s, m_name}, {u"markup"_s, u"pitch"_s}});

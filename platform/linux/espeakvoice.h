@@ -1,6 +1,7 @@
 #pragma once
 
 #include "audiooutput.h"
+#include "dictionarycache.h"
 #include "espeakengine.h"
 #include "neuralmodel.h"
 #include "voice.h"
@@ -53,6 +54,7 @@ public:
     void setProfileOverride(const std::optional<VoiceProfile> &profile) override;
     bool withoutSound() const override { return m_withoutSound; }
     void setOutputWatcher(std::function<void()> changed) override;
+    void setDictionaryUsed(bool used) override { m_dictionaryUsed = used; }
 
     // For programs that make the engine's SSML themselves: speaks ssml with profile, traced as
     // text handed over (and, as for every utterance, as the SSML the engine gets once it takes it
@@ -114,6 +116,8 @@ private:
     std::optional<VoiceProfile> m_profileOverride;   // GUI thread only
     std::optional<VoiceProfile> m_storedProfile;     // GUI thread only: read once, again after a save
     quint64 m_storedGeneration = 0;
+    DictionaryCache m_dictionaries;                  // GUI thread only
+    bool m_dictionaryUsed = true;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

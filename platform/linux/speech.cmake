@@ -18,6 +18,7 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/neuralengine.h ${CMAKE_CURRENT_LIST_DIR}/neuralengine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.h ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.cpp
     ${CMAKE_CURRENT_LIST_DIR}/voiceprofile.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/../dictionarycache.h ${CMAKE_CURRENT_LIST_DIR}/dictionarycache.cpp
 )
 # libespeak-ng and the sound server's client library are opened by the engine's thread and the first
 # stream (sharedlibrary.h): headers only. The program must still offer its own

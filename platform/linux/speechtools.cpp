@@ -7,6 +7,7 @@
 #include "neuralmodel.h"
 #include "sherpaonnx.h"
 #include "speechchunk.h"
+#include "userdictionary.h"
 #include "wavwriter.h"
 
 #include <QFile>
@@ -90,16 +91,17 @@ VoiceProfile readingProfile(const VoiceProfile &profile)
     return reading;
 }
 
-QString textForEngine(const QString &text, const VoiceProfile &chosen)
+QString textForEngine(const QString &text, const VoiceProfile &chosen, const UserDictionary &dictionary)
 {
     const VoiceProfile profile = readingProfile(chosen);
     if (text.startsWith(u'<'))
-        return ssmlForEngine(text, profile.voice);
-    return isKoreanVoice(profile.voice) ? koreanPronunciation(text) : text;
+        return ssmlForEngine(text, profile.voice, dictionary);
+    const QString looked = dictionary.apply(text);
+    return isKoreanVoice(profile.voice) ? koreanPronunciation(looked) : looked;
 }
 
-bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const QString &path,
-                    QString *error)
+bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const UserDictionary &dictionary,
+                    const QString &path, QString *error)
 {
     std::shared_ptr<SynthesisEngine> engine;
     int sampleRate = 0;
@@ -134,7 +136,7 @@ bool writeSpeechWav(const QStringList &texts, const VoiceProfile &profile, const
     WavSink sink(file);
     quint64 id = 0;
     for (const QString &text : texts) {
-        QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, reading.voice));
+        QList<SpeechChunk> chunks = splitSsml(ssmlForEngine(text, reading.voice, dictionary));
         if (!chunks.isEmpty())
             engine->submit(&sink, ++id, profile, std::move(chunks));
     }

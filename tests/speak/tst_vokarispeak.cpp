@@ -141,6 +141,27 @@ private slots:
         QCOMPARE(printed.out, out);
     }
 
+    // --print shows the user's dictionary at work, before the Korean reading and in markup;
+    // --no-dictionary leaves it out; a bad line in the file is said once and the rest applies.
+    void printWithTheDictionary()
+    {
+        QTemporaryDir config;
+        QVERIFY(QDir().mkpath(config.filePath(u"Vokari"_s)));
+        QFile file(config.filePath(u"Vokari/dictionary.dic"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\xEF\xBB\xBFVokari\t\xEB\xB3\xB4\xEC\xB9\xB4\xEB\xA6\xAC\t0\t2\r\nbroken\r\n");  // Vokari → 보카리
+        file.close();
+        const QString env = u"XDG_CONFIG_HOME="_s + config.path();
+
+        const Run with = run(m_speak, {u"--print"_s}, {env}, "vokari입니다\n<emph>Vokari</emph>\n");
+        QCOMPARE(with.exitCode, 0);
+        QCOMPARE(with.out, u"보카리임니다\n<emphasis>보카리</emphasis>\n"_s);
+        QCOMPARE(with.err.count(u"2번째 줄"_s), 1);
+
+        const Run without = run(m_speak, {u"--print"_s, u"--no-dictionary"_s, u"vokari입니다"_s}, {env});
+        QCOMPARE(without.out, u"vokari임니다\n"_s);
+    }
+
     void refuses_data()
     {
         QTest::addColumn<QStringList>("arguments");

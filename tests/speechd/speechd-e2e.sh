@@ -48,4 +48,14 @@ done
 # vokari-server's audio went through the server's playback queue.
 grep -qF 'speak_queue Sending' "$D/log/speech-dispatcher.log" \
   || fail "the server did not play vokari-server's audio"
+
+# The user's pronunciation dictionary, added while the module runs, changes the next message.
+engine_count() { grep -F '"ev":"engine"' "$D/trace.json" | grep -cF "$1" || true; }
+timeout 60 spd-say -o vokari -l ko -w "Vokari입니다" || fail "spd-say before the dictionary failed"
+[ "$(engine_count 'Vokari임니다')" = 1 ] || fail "the engine did not get the text as it was before the dictionary"
+mkdir -p "$XDG_CONFIG_HOME/Vokari"
+printf '\xef\xbb\xbf#the name\r\nvokari\t\xeb\xb3\xb4\xec\xb9\xb4\xeb\xa6\xac\t0\t2\r\n' > "$XDG_CONFIG_HOME/Vokari/dictionary.dic.new"
+mv "$XDG_CONFIG_HOME/Vokari/dictionary.dic.new" "$XDG_CONFIG_HOME/Vokari/dictionary.dic"
+timeout 60 spd-say -o vokari -l ko -w "Vokari입니다" || fail "spd-say after the dictionary failed"
+[ "$(engine_count '보카리임니다')" = 1 ] || fail "the dictionary entry did not reach the engine"
 echo "PASS"

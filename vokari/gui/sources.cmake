@@ -18,6 +18,8 @@ target_sources(vokari_gui PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/application.h ${CMAKE_CURRENT_LIST_DIR}/application.cpp
     ${CMAKE_CURRENT_LIST_DIR}/vokari.qrc
     ${CMAKE_CURRENT_LIST_DIR}/voicesettingsdialog.h ${CMAKE_CURRENT_LIST_DIR}/voicesettingsdialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pronunciationdialog.h ${CMAKE_CURRENT_LIST_DIR}/pronunciationdialog.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/dictionaryentrydialog.h ${CMAKE_CURRENT_LIST_DIR}/dictionaryentrydialog.cpp
     ${CMAKE_CURRENT_LIST_DIR}/qtclipboard.h ${CMAKE_CURRENT_LIST_DIR}/qtclipboard.cpp
     ${CMAKE_CURRENT_LIST_DIR}/SendMessageToOther.h ${CMAKE_CURRENT_LIST_DIR}/SendMessageToOther.cpp
     ${CMAKE_CURRENT_LIST_DIR}/modify_ip_port.h ${CMAKE_CURRENT_LIST_DIR}/modify_ip_port.cpp

@@ -1,6 +1,7 @@
 #include "voicesettingsdialog.h"
 
 #include "dialogs.h"
+#include "pronunciationdialog.h"
 #include "voice.h"
 
 #include <QComboBox>
@@ -39,6 +40,7 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
     , UpDownRate(new QSpinBox(this))
     , btnVoiceFolder(new QPushButton(u"폴더에서…"_s, this))
     , btnPreview(new QPushButton(u"들어 보기"_s, this))
+    , btnDictionary(new QPushButton(u"발음 사전(&D)…"_s, this))
     , btnOK(new QPushButton(u"확인"_s, this))
     , btnCancel(new QPushButton(u"취소"_s, this))
 {
@@ -49,6 +51,7 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
     btnVoiceFolder->setObjectName(u"btnVoiceFolder"_s);
     btnVoiceFolder->setToolTip(u"신경망 음성 모델이 든 폴더를 고릅니다."_s);
     btnPreview->setObjectName(u"btnPreview"_s);
+    btnDictionary->setObjectName(u"btnDictionary"_s);
     btnOK->setObjectName(u"btnOK"_s);
     btnCancel->setObjectName(u"btnCancel"_s);
 
@@ -66,6 +69,7 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnPreview);
+    buttons->addWidget(btnDictionary);
     buttons->addStretch();
     buttons->addWidget(btnOK);
     buttons->addWidget(btnCancel);
@@ -77,6 +81,7 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
     connect(btnPreview, &QPushButton::clicked, this, &VoiceSettingsDialog::btnPreviewClick);
     connect(btnOK, &QPushButton::clicked, this, &VoiceSettingsDialog::btnOKClick);
     connect(btnVoiceFolder, &QPushButton::clicked, this, &VoiceSettingsDialog::btnVoiceFolderClick);
+    connect(btnDictionary, &QPushButton::clicked, this, &VoiceSettingsDialog::btnDictionaryClick);
     connect(btnCancel, &QPushButton::clicked, this, &VoiceSettingsDialog::reject);
     connect(this, &QDialog::finished, this, &VoiceSettingsDialog::stopPreview);
 
@@ -163,6 +168,15 @@ void VoiceSettingsDialog::btnVoiceFolderClick()
         index = cbVoice->count() - 1;
     }
     cbVoice->setCurrentIndex(index);
+}
+
+void VoiceSettingsDialog::btnDictionaryClick()
+{
+    // The dictionary of the voice on screen, chosen or not yet saved.
+    if (!m_pronunciation)
+        m_pronunciation = std::make_unique<PronunciationDialog>(m_trace, m_dialogs, this);
+    m_pronunciation->setVoice(profile().voice);
+    m_pronunciation->open();
 }
 
 void VoiceSettingsDialog::stopPreview()

@@ -8,6 +8,7 @@
 #include "voiceprofile.h"
 
 class Dialogs;
+class PronunciationDialog;
 class QComboBox;
 class QPushButton;
 class QSpinBox;
@@ -39,17 +40,20 @@ private:
     void btnPreviewClick();
     void btnOKClick();
     void btnVoiceFolderClick();
+    void btnDictionaryClick();
     void stopPreview();
 
     Trace &m_trace;
     Dialogs &m_dialogs;
     std::unique_ptr<Voice> m_previewVoice;   // made on the first preview: most openings never need it
     FolderChooser m_chooseFolder;
+    std::unique_ptr<PronunciationDialog> m_pronunciation;   // made when first asked for
 
     QComboBox *cbVoice;
     QSpinBox *UpDownRate;
     QPushButton *btnVoiceFolder;
     QPushButton *btnPreview;
+    QPushButton *btnDictionary;
     QPushButton *btnOK;
     QPushButton *btnCancel;
 };
