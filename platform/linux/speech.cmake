@@ -13,7 +13,6 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/espeakengine.h ${CMAKE_CURRENT_LIST_DIR}/espeakengine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/onnxmetadata.h ${CMAKE_CURRENT_LIST_DIR}/onnxmetadata.cpp
     ${CMAKE_CURRENT_LIST_DIR}/neuralmodel.h ${CMAKE_CURRENT_LIST_DIR}/neuralmodel.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/neuraltext.h ${CMAKE_CURRENT_LIST_DIR}/neuraltext.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sherpaonnx.h ${CMAKE_CURRENT_LIST_DIR}/sherpaonnx.cpp
     ${CMAKE_CURRENT_LIST_DIR}/neuralengine.h ${CMAKE_CURRENT_LIST_DIR}/neuralengine.cpp
     ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.h ${CMAKE_CURRENT_LIST_DIR}/espeakvoice.cpp

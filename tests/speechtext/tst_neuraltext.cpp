@@ -1,4 +1,4 @@
-#include "linux/neuraltext.h"
+#include "neuraltext.h"
 
 #include <QTest>
 
