@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -64,7 +65,11 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
     auto *voiceRow = new QHBoxLayout;
     voiceRow->addWidget(cbVoice, 1);
     voiceRow->addWidget(btnVoiceFolder);
-    form->addRow(u"음성"_s, voiceRow);
+    // A row that holds a layout gets no buddy from the form: the caption is tied to the list here,
+    // so a screen reader names it.
+    auto *voiceLabel = new QLabel(u"음성"_s, this);
+    voiceLabel->setBuddy(cbVoice);
+    form->addRow(voiceLabel, voiceRow);
     form->addRow(u"속도"_s, UpDownRate);
 
     auto *buttons = new QHBoxLayout;
@@ -77,6 +82,13 @@ VoiceSettingsDialog::VoiceSettingsDialog(Trace &trace, Dialogs &dialogs, QWidget
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
+    // Tab in reading order: the folder button stands beside the list, before the rate.
+    setTabOrder(cbVoice, btnVoiceFolder);
+    setTabOrder(btnVoiceFolder, UpDownRate);
+    setTabOrder(UpDownRate, btnPreview);
+    setTabOrder(btnPreview, btnDictionary);
+    setTabOrder(btnDictionary, btnOK);
+    setTabOrder(btnOK, btnCancel);
 
     connect(btnPreview, &QPushButton::clicked, this, &VoiceSettingsDialog::btnPreviewClick);
     connect(btnOK, &QPushButton::clicked, this, &VoiceSettingsDialog::btnOKClick);
