@@ -19,6 +19,8 @@
 #include "traymenumodel.h"
 #include "voice.h"
 #include "voicesettingsdialog.h"
+#include "pronunciationdialog.h"
+#include "dictionaryentrydialog.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -111,6 +113,10 @@ const std::map<QString, Maker> &makers()
          }},
         {u"voicesettings"_s,
          [](Parts &p) -> QWidget * { return keep(p, std::make_unique<VoiceSettingsDialog>(p.trace, p.dialogs)); }},
+        {u"pronunciation"_s,
+         [](Parts &p) -> QWidget * { return keep(p, std::make_unique<PronunciationDialog>(p.trace, p.dialogs)); }},
+        {u"dictionaryentry"_s,
+         [](Parts &p) -> QWidget * { return keep(p, std::make_unique<DictionaryEntryDialog>()); }},
         {u"aboutvokari"_s,
          [](Parts &p) -> QWidget * {
              auto *dialog = keep(p, std::make_unique<TfrmAboutVokari>());
