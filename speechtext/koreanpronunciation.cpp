@@ -1,4 +1,5 @@
 #include "koreanpronunciation.h"
+#include "ssmltext.h"
 
 #include "hangle.h"
 #include "koreanlexicon.h"
@@ -676,41 +677,15 @@ QString koreanPronunciation(QStringView text)
 
 QString koreanPronunciationInSsml(QStringView ssml, bool koreanVoice)
 {
-    QString result;
-    result.reserve(ssml.size() + ssml.size() / 8);
-    QList<bool> korean{koreanVoice};       // per open element: is its text read as Korean
-    qsizetype i = 0;
-    while (i < ssml.size()) {
-        if (ssml[i] == u'<') {
-            qsizetype end = ssml.indexOf(u'>', i);
-            end = end < 0 ? ssml.size() : end + 1;
-            const QStringView tag = ssml.sliced(i, end - i);
-            if (tag.startsWith(u"</")) {
-                if (korean.size() > 1)
-                    korean.removeLast();
-            } else if (!tag.endsWith(u"/>")) {
-                bool inner = korean.last();
-                if (tag.startsWith(u"<say-as") && tag.contains(u"characters"))
-                    inner = false;
-                const qsizetype lang = tag.indexOf(u"xml:lang=\"");
-                if (tag.startsWith(u"<voice") && lang >= 0) {
-                    const QStringView value = tag.sliced(lang + 10);
-                    inner = value.startsWith(u"ko\"") || value.startsWith(u"ko-");
-                }
-                korean.append(inner);
-            }
-            result += tag;
-            i = end;
-            continue;
+    const auto inside = [](QStringView tag, bool outer) {
+        // A <voice xml:lang> says which language its text is read in.
+        const qsizetype lang = tag.indexOf(u"xml:lang=\"");
+        if (tag.startsWith(u"<voice") && lang >= 0) {
+            const QStringView value = tag.sliced(lang + 10);
+            return value.startsWith(u"ko\"") || value.startsWith(u"ko-");
         }
-        qsizetype end = ssml.indexOf(u'<', i);
-        end = end < 0 ? ssml.size() : end;
-        const QStringView text = ssml.sliced(i, end - i);
-        if (korean.last())
-            result += koreanPronunciation(text);
-        else
-            result += text;
-        i = end;
-    }
-    return result;
+        return outer && !spellsCharacters(tag);
+    };
+    return rewriteSsmlText(ssml, koreanVoice, inside,
+                           [](QString &out, QStringView text) { out += koreanPronunciation(text); });
 }

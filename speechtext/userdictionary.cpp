@@ -1,4 +1,5 @@
 #include "userdictionary.h"
+#include "ssmltext.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -383,37 +384,12 @@ QString UserDictionary::applyInSsml(QStringView ssml) const
 {
     if (isEmpty())
         return ssml.toString();
-    QString result;
-    result.reserve(ssml.size() + ssml.size() / 8);
-    QList<bool> applies{true};             // per open element: is its text looked up
-    qsizetype i = 0;
-    while (i < ssml.size()) {
-        if (ssml[i] == u'<') {
-            qsizetype end = ssml.indexOf(u'>', i);
-            end = end < 0 ? ssml.size() : end + 1;
-            const QStringView tag = ssml.sliced(i, end - i);
-            if (tag.startsWith(u"</")) {
-                if (applies.size() > 1)
-                    applies.removeLast();
-            } else if (!tag.endsWith(u"/>")) {
-                applies.append(applies.last() && !(tag.startsWith(u"<say-as") && tag.contains(u"characters")));
-            }
-            result += tag;
-            i = end;
-            continue;
-        }
-        qsizetype end = ssml.indexOf(u'<', i);
-        end = end < 0 ? ssml.size() : end;
-        const QStringView text = ssml.sliced(i, end - i);
-        i = end;
-        if (!applies.last()) {
-            result += text;
-            continue;
-        }
-        const QString plain = unescapeXml(text);
-        const QString replaced = apply(plain);
-        // Untouched text keeps its own spelling of entities.
-        result += replaced == plain ? text.toString() : escapeXml(replaced);
-    }
-    return result;
+    return rewriteSsmlText(
+        ssml, true, [](QStringView tag, bool outer) { return outer && !spellsCharacters(tag); },
+        [this](QString &out, QStringView text) {
+            const QString plain = unescapeXml(text);
+            const QString replaced = apply(plain);
+            // Untouched text keeps its own spelling of entities.
+            out += replaced == plain ? text.toString() : escapeXml(replaced);
+        });
 }

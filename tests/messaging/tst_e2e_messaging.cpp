@@ -218,6 +218,8 @@ void TestE2eMessaging::networkMessageCutsInWhileProgramMessageWaits()
     const QString urgent = u"지금 바로 읽을 메세지"_s;
     QVERIFY(sendToApp(vokari, sentence));
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart(), QStringList{sentence}, 10000);
+    // The engine is at work on it (on a busy machine espeak-ng itself may take a while to start).
+    QTRY_COMPARE_WITH_TIMEOUT(engineTexts(vokari).size(), 1, 20000);
     QVERIFY(sendToApp(vokari, queued));
     QTRY_COMPARE_WITH_TIMEOUT(vokari.trace().spokenSinceStart().size(), 2, 10000);
     QCOMPARE(get(first().text(), port, marked("vokari", urgent)).status, 200);
