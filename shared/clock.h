@@ -9,6 +9,8 @@ class Clock
 public:
     virtual ~Clock() = default;
     virtual QDateTime now() const = 0;
+    // The same moment as now(), for callers that only need to tell one second from the next.
+    virtual qint64 msecsSinceEpoch() const { return now().toMSecsSinceEpoch(); }
 };
 
 // The local time. The system's time zone is read once, when the clock is made: asking for local
@@ -25,6 +27,7 @@ public:
     {
         return m_zone.isValid() ? QDateTime::currentDateTimeUtc().toTimeZone(m_zone) : QDateTime::currentDateTime();
     }
+    qint64 msecsSinceEpoch() const override { return QDateTime::currentMSecsSinceEpoch(); }
 
 private:
     QTimeZone m_zone;

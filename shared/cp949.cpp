@@ -159,6 +159,82 @@ private:
     std::mutex m_making;
 };
 
+// Nearly every character of a message is ASCII or a Hangul syllable. Syllables are put through
+// iconv in blocks of 256 the first time a text uses one, and their two bytes kept, so a log entry
+// is encoded by lookup; anything else goes through iconv as before.
+class HangulEncodeTable
+{
+public:
+    static constexpr char32_t First = 0xAC00;
+    static constexpr char32_t Last = 0xD7A3;
+
+    // The two bytes of syllable c (First ≤ c ≤ Last); false when iconv could not give them.
+    bool bytes(char32_t c, char out[2])
+    {
+        const size_t index = size_t(c - First);
+        const size_t block = index / BlockSize;
+        if (!m_ready[block].load(std::memory_order_acquire))
+            make(block);
+        if (!m_usable[block])
+            return false;
+        out[0] = m_bytes[index * 2];
+        out[1] = m_bytes[index * 2 + 1];
+        return true;
+    }
+
+private:
+    static constexpr size_t Count = Last - First + 1;
+    static constexpr size_t BlockSize = 256;
+    static constexpr size_t Blocks = (Count + BlockSize - 1) / BlockSize;
+
+    void make(size_t block)
+    {
+        const std::lock_guard lock(m_making);
+        if (m_ready[block].load(std::memory_order_relaxed))
+            return;
+        const size_t begin = block * BlockSize;
+        const size_t end = qMin(Count, begin + BlockSize);
+        std::vector<char32_t> units;
+        for (size_t i = begin; i < end; ++i)
+            units.push_back(qToLittleEndian(char32_t(First + i)));
+        Converter converter("CP949", "UTF-32LE");
+        QByteArray out;
+        char *in = reinterpret_cast<char *>(units.data());
+        size_t inLeft = units.size() * sizeof(char32_t);
+        // Every syllable is two bytes in code page 949; a table that says otherwise is not used.
+        m_usable[block] = converter.isValid() && converter.convert(in, inLeft, out) == 0
+                          && out.size() == qsizetype(2 * (end - begin));
+        if (m_usable[block])
+            std::copy(out.cbegin(), out.cend(), m_bytes.begin() + qsizetype(begin * 2));
+        m_ready[block].store(true, std::memory_order_release);
+    }
+
+    std::array<char, 2 * Count> m_bytes{};
+    std::array<bool, Blocks> m_usable{};
+    std::array<std::atomic<bool>, Blocks> m_ready{};
+    std::mutex m_making;
+};
+
+// ASCII and syllables only, by lookup; false (out unspecified) when the text has anything else.
+bool encodeCommon(QStringView text, QByteArray &out)
+{
+    static HangulEncodeTable table;
+    out.resize(text.size() * 2);
+    char *p = out.data();
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (u >= HangulEncodeTable::First && u <= HangulEncodeTable::Last && table.bytes(u, p)) {
+            p += 2;
+        } else {
+            return false;
+        }
+    }
+    out.resize(p - out.data());
+    return true;
+}
+
 // One encoder per thread, made at first use: opening one costs more than most conversions (every
 // event log entry goes through here), and a converter is not thread-safe.
 Converter &encoder()
@@ -173,8 +249,9 @@ Converter &encoder()
 QByteArray toCp949(QStringView text)
 {
     QByteArray out;
-    if (text.isEmpty())
+    if (text.isEmpty() || encodeCommon(text, out))
         return out;
+    out.clear();
     Converter &converter = encoder();
     std::vector<char32_t> units = toUtf32Le(text);
     if (!converter.isValid())

@@ -28,6 +28,7 @@ Trace::Trace(Trace &&other) noexcept
     : m_path(std::move(other.m_path))
     , m_enabled(other.m_enabled)
     , m_listener(std::move(other.m_listener))
+    , m_listenerEvents(std::move(other.m_listenerEvents))
     , m_file(std::move(other.m_file))
     , m_clock(std::move(other.m_clock))
 {
@@ -85,23 +86,26 @@ void Trace::write(const QString &event, std::initializer_list<std::pair<QString,
     // Held from the clock reading on, so the lines of several threads stay in time order (and
     // the one time zone object is never read by two threads at once).
     QMutexLocker lock(&m_mutex);
-    QByteArray line;
-    line.reserve(160);
-    line += "{\"t\":";
-    if (!m_clock)
-        m_clock = std::make_unique<SystemClock>();   // the time zone is read at the first line
-    appendJsonString(line, m_clock->now().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s));
-    line += ",\"ev\":";
-    appendJsonString(line, event);
-    for (const auto &[key, value] : fields) {
-        line += ',';
-        appendJsonString(line, key);
-        line += ':';
-        appendJsonValue(line, value);
-    }
-    line += "}\n";
-
+    const bool toListener = m_listener && (m_listenerEvents.isEmpty() || m_listenerEvents.contains(event));
+    if (!m_enabled && !toListener)
+        return;
     if (m_enabled) {
+        QByteArray line;
+        line.reserve(160);
+        line += "{\"t\":";
+        if (!m_clock)
+            m_clock = std::make_unique<SystemClock>();   // the time zone is read at the first line
+        appendJsonString(line, m_clock->now().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s));
+        line += ",\"ev\":";
+        appendJsonString(line, event);
+        for (const auto &[key, value] : fields) {
+            line += ',';
+            appendJsonString(line, key);
+            line += ':';
+            appendJsonValue(line, value);
+        }
+        line += "}\n";
+
         // A reader may delete the file to start afresh (tests do); the lines after that belong in
         // a new file of that name, not in the deleted one.
         if (m_file && !QFileInfo::exists(m_path))
@@ -114,7 +118,7 @@ void Trace::write(const QString &event, std::initializer_list<std::pair<QString,
         if (m_file)
             m_file->write(line);
     }
-    if (m_listener) {
+    if (toListener) {
         QJsonObject object;
         for (const auto &[key, value] : fields)
             object.insert(key, value);
@@ -122,8 +126,9 @@ void Trace::write(const QString &event, std::initializer_list<std::pair<QString,
     }
 }
 
-void Trace::setListener(Listener listener)
+void Trace::setListener(Listener listener, const QStringList &events)
 {
     QMutexLocker lock(&m_mutex);
     m_listener = std::move(listener);
+    m_listenerEvents = events;
 }

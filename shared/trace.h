@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -35,15 +36,17 @@ public:
     // Writes {"t":…,"ev":event, then fields in the given order}.
     void write(const QString &event, std::initializer_list<std::pair<QString, QJsonValue>> fields = {});
 
-    // For observers inside the process (headless output, tests): called after each line is written.
+    // For observers inside the process (headless output, tests): called after each line is
+    // written, for the given events only (all when none are given), also while the file is off.
     using Listener = std::function<void(const QString &event, const QJsonObject &fields)>;
-    void setListener(Listener listener);
+    void setListener(Listener listener, const QStringList &events = {});
 
 private:
     QString m_path;
     bool m_enabled = false;
     QMutex m_mutex;
     Listener m_listener;
+    QStringList m_listenerEvents;
     std::unique_ptr<QFile> m_file;   // open while writing works
     std::unique_ptr<SystemClock> m_clock;
 };

@@ -1,4 +1,5 @@
 #include "bindprivilege.h"
+#include "messagehandover.h"
 #include "messageserver.h"
 #include "messagingfakes.h"
 #include "trace.h"
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <memory>
 #include <vector>
@@ -377,6 +379,38 @@ private slots:
             QCOMPARE(testnet::get(port, target).status, 200);
         QTRY_COMPARE(m_received.size(), 3);
         QCOMPARE(m_followed, (QList<bool>{false, true, false}));
+    }
+
+    // In a flood the GUI thread takes what waited when its slice began; what comes in meanwhile
+    // waits for the next slice, so every message but the flood's last is known to be cut off.
+    void aFloodIsCarriedOutInSlicesAndOnlyItsLastMessageIsHeard()
+    {
+        QObject context;
+        QStringList delivered;
+        QList<bool> followed;
+        bool loopTurned = false;
+        bool turnedBeforeLate = false;
+        std::unique_ptr<MessageHandOver> handOver;
+        const auto message = [](const QString &text) { return NetworkRequest{{}, {}, text}; };
+        handOver = std::make_unique<MessageHandOver>(&context, [&](const NetworkRequest &r, bool f) {
+            delivered.append(r.message);
+            followed.append(f);
+            if (r.message == u"b") {
+                QVERIFY(handOver->offer(message(u"late"_s)));   // arrives while the slice runs
+                QTimer::singleShot(0, &context, [&] { loopTurned = true; });
+            } else if (r.message == u"late") {
+                turnedBeforeLate = loopTurned;
+            }
+        });
+
+        QVERIFY(handOver->offer(message(u"a"_s)));
+        QTRY_COMPARE(delivered, QStringList{u"a"_s});
+        QVERIFY(handOver->offer(message(u"b"_s)));
+        QVERIFY(handOver->offer(message(u"c"_s)));
+        QTRY_COMPARE(delivered, (QStringList{u"a"_s, u"b"_s, u"c"_s, u"late"_s}));
+        QCOMPARE(followed, (QList<bool>{false, true, true, false}));
+        QVERIFY2(turnedBeforeLate, "what came in during a slice was carried out in that slice");
+        QCOMPARE(handOver->size(), 0);
     }
 
     void deactivationStopsAnswersAtOnce()

@@ -41,6 +41,13 @@ private slots:
     {
         const QString text = u"보카리 똠뷁 漢€ abc"_s;
         QCOMPARE(fromCp949(toCp949(text)), text);
+        // Every syllable, in order, with ASCII between: each one's own two bytes, none shifted.
+        QString syllables;
+        for (char16_t c = 0xAC00; c <= 0xD7A3; ++c)
+            syllables += QChar(c) + u"."_s;
+        const QByteArray bytes = toCp949(syllables);
+        QCOMPARE(bytes.size(), syllables.size() / 2 * 3);
+        QCOMPARE(fromCp949(bytes), syllables);
     }
 
     void decodeInvalid_data()

@@ -41,6 +41,24 @@ private slots:
         QVERIFY(!QFile::exists(reader.path()));
     }
 
+    // Headless output listens to the trace while its file is off.
+    void listenerHearsItsEventsWithTheFileOff()
+    {
+        Trace trace;
+        QStringList heard;
+        trace.setListener([&](const QString &event, const QJsonObject &fields) {
+            heard.append(event + u' ' + fields.value(u"text"_s).toString());
+        }, {u"speak"_s, u"balloon"_s});
+        trace.write(u"speak"_s, {{u"voice"_s, u"main"_s}, {u"text"_s, u"하나"_s}});
+        trace.write(u"purge"_s, {{u"voice"_s, u"main"_s}});
+        trace.write(u"balloon"_s, {{u"text"_s, u"둘"_s}});
+        QCOMPARE(heard, (QStringList{u"speak 하나"_s, u"balloon 둘"_s}));
+
+        trace.setListener([&](const QString &event, const QJsonObject &) { heard.append(event); });
+        trace.write(u"purge"_s);
+        QCOMPARE(heard.last(), u"purge"_s);
+    }
+
     void answeringDialogsTraceAndAnswer_data()
     {
         QTest::addColumn<QByteArray>("env");

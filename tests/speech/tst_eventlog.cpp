@@ -176,6 +176,26 @@ private slots:
 
     // Entries that another follows at once may share its write, but none is lost or reordered:
     // each is written before the next entry, when the event loop has its turn, or at the end.
+    // Entries of one second share their date and time; the next second, here the next day, has
+    // its own.
+    void eachEntryCarriesItsOwnSecond()
+    {
+        TempAppDir app;
+        FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(23, 59, 59, 900)));
+        EventLog log(app.path(), clock, Korean);
+        log.log(u"a"_s);
+        clock.advance(50);
+        log.log(u"b"_s);
+        clock.advance(100);
+        log.log(u"c"_s);
+        const QList<QByteArray> lines = app.read(u"events.lst"_s).split('\n');
+        QCOMPARE(lines.size(), 4);
+        QVERIFY2(lines[0].startsWith("<date>24. 3. 5.</date>") && lines[0].contains("<timestamp>20240305235959<"), lines[0]);
+        QCOMPARE(lines[1], QByteArray(lines[0]).replace("<say>a<", "<say>b<"));
+        QVERIFY2(lines[2].startsWith("<date>24. 3. 6.</date>") && lines[2].contains("<timestamp>20240306000000<"), lines[2]);
+        QVERIFY2(lines[2].contains(" 12\xBD\xC3 0\xBA\xD0 0\xC3\xCA</time>"), lines[2]);   // 오전 12시 0분 0초
+    }
+
     void entriesThatMoreFollowAreWrittenInOrder()
     {
         TempAppDir app;

@@ -84,7 +84,8 @@ Application::Application(Trace &trace, SystemServices services, bool headless, Q
     , m_services(std::move(services))
 {
     if (m_headless)
-        m_trace.setListener([this](const QString &event, const QJsonObject &fields) { printEvent(event, fields); });
+        m_trace.setListener([this](const QString &event, const QJsonObject &fields) { printEvent(event, fields); },
+                            {u"balloon"_s, u"speak"_s});
 
     m_clock = std::make_unique<SystemClock>();
     m_dialogs = createDialogs(m_trace);

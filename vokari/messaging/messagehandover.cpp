@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
+#include <QTimer>
 
 namespace {
 
@@ -14,8 +15,17 @@ constexpr qint64 SliceNanoseconds = 2'000'000;
 
 MessageHandOver::MessageHandOver(QObject *context, Deliver deliver)
     : m_context(context)
+    , m_pause(new QTimer(context))
     , m_deliver(std::move(deliver))
 {
+    m_pause->setSingleShot(true);
+    m_pause->setTimerType(Qt::PreciseTimer);
+    QObject::connect(m_pause, &QTimer::timeout, context, [this] { drain(); });
+}
+
+MessageHandOver::~MessageHandOver()
+{
+    delete m_pause;
 }
 
 bool MessageHandOver::offer(NetworkRequest &&request)
@@ -68,6 +78,12 @@ std::optional<MessageHandOver::Taken> MessageHandOver::take()
     return taken;
 }
 
+qsizetype MessageHandOver::waiting()
+{
+    const std::lock_guard lock(m_mutex);
+    return qsizetype(m_items.size());
+}
+
 bool MessageHandOver::more()
 {
     const std::lock_guard lock(m_mutex);
@@ -81,17 +97,33 @@ void MessageHandOver::drain()
 {
     // A work item that runs a nested event loop (a message box) must not see the next one start
     // inside it: items are carried out one after another.
-    if (m_draining)
+    if (m_draining || m_pause->isActive())
         return;
+    using namespace std::chrono;
+    const auto sinceLast = steady_clock::now() - m_lastSliceEnd;
+    if (sinceLast < FloodGap) {
+        m_pause->start(ceil<milliseconds>(FloodGap - sinceLast));
+        return;
+    }
     m_draining = true;
     QElapsedTimer slice;
     slice.start();
-    while (auto taken = take()) {
+    // What came in while this slice ran waits for the next one.
+    qsizetype left = waiting();
+    while (left > 0) {
+        auto taken = take();
+        if (!taken)
+            break;
+        --left;
         m_deliver(taken->request, taken->followedByMessage);
         if (slice.nsecsElapsed() >= SliceNanoseconds)
             break;
     }
     m_draining = false;
+    // A slice cut short leaves the GUI thread behind: the next one comes as soon as the event
+    // loop has served the rest, without a pause.
+    if (left == 0)
+        m_lastSliceEnd = steady_clock::now();
     if (more())
         QMetaObject::invokeMethod(m_context, [this] { drain(); }, Qt::QueuedConnection);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -10,6 +12,7 @@
 #include <optional>
 
 class QObject;
+class QTimer;
 
 // What one network request asks for. At most one field is set: a command wins over a voice
 // command, which wins over a message.
@@ -29,6 +32,12 @@ struct NetworkRequest
 // channel keep their turn during a flood. Only the offer that finds no wake-up pending asks for
 // one, so a flood costs one posted event per slice, not one per item.
 //
+// A slice takes the items that were waiting when it began, and the next one begins FloodGap after
+// it at the earliest (at once when the GUI thread is behind). So in a flood the items of each
+// FloodGap are carried out together: the messages that a later one cuts off before they could be
+// heard are logged in one write and never handed to the voice, and the last message of the flood,
+// the one that is heard, comes at most FloodGap later. A message after a quiet while comes at once.
+//
 // Above the high mark an offer is refused and nothing is done: a flood costs bounded memory, and
 // the sender learns it was not taken (as far as its channel can tell it), while no item once
 // accepted is ever lost.
@@ -41,6 +50,9 @@ public:
 
     // context: the GUI-thread object whose event loop carries the items out; it must outlive this.
     MessageHandOver(QObject *context, Deliver deliver);
+    ~MessageHandOver();
+    MessageHandOver(const MessageHandOver &) = delete;
+    MessageHandOver &operator=(const MessageHandOver &) = delete;
 
     void setHighMark(int mark) { m_highMark.store(std::size_t(mark < 1 ? 1 : mark), std::memory_order_relaxed); }
 
@@ -65,6 +77,8 @@ public:
     // Items accepted but not yet carried out.
     int size() const { return int(m_size.load(std::memory_order_relaxed)); }
 
+    static constexpr std::chrono::milliseconds FloodGap{4};
+
 private:
     struct Taken
     {
@@ -73,11 +87,14 @@ private:
     };
 
     std::optional<Taken> take();
+    qsizetype waiting();
     // Ends a slice: true when items are left, and the drain must come back for them.
     bool more();
     void drain();
 
     QObject *m_context;
+    QTimer *m_pause;                // GUI thread only: the rest of a FloodGap before the next slice
+    std::chrono::steady_clock::time_point m_lastSliceEnd;   // of a slice that took all it found
     Deliver m_deliver;
     std::mutex m_mutex;
     std::deque<NetworkRequest> m_items;

@@ -95,16 +95,29 @@ QByteArray EventLog::entry(const QString &text) const
     if (std::all_of(text.cbegin(), text.cend(), isBlank))
         return {};
 
-    QString say = text;
-    say.replace(u"\r\n"_s, u"<br>"_s).replace(u'\r', u"<br>"_s).replace(u'\n', u"<br>"_s);
-    const QString date = m_locale.toString(m_clock.now().date(), QLocale::ShortFormat);
-    const QDateTime now = m_clock.now();
-    const QString line = tagBuild(date, u"date")
-                         + tagBuild(m_locale.toString(now.time(), m_timeFormat), u"time")
-                         + tagBuild(say, u"say")
-                         + tagBuild(timeStamp(now), u"timestamp")
-                         + u"\r\n";
-    return toCp949(line);
+    const qint64 second = m_clock.msecsSinceEpoch() / 1000;
+    if (second != m_stampSecond) {
+        // One reading for all three, so an entry made at midnight has the date of its time.
+        const QDateTime now = m_clock.now();
+        m_stampSecond = second;
+        const QString head = tagBuild(m_locale.toString(now.date(), QLocale::ShortFormat), u"date")
+                             + tagBuild(m_locale.toString(now.time(), m_timeFormat), u"time") + u"<say>"_s;
+        const QString tail = u"</say>"_s + tagBuild(timeStamp(now), u"timestamp") + u"\r\n"_s;
+        m_stampHead = toCp949(head);
+        m_stampTail = toCp949(tail);
+    }
+
+    QByteArray line = m_stampHead;
+    const bool breaks = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
+    if (breaks) {
+        QString say = text;
+        say.replace(u"\r\n"_s, u"<br>"_s).replace(u'\r', u"<br>"_s).replace(u'\n', u"<br>"_s);
+        line += toCp949(say);
+    } else {
+        line += toCp949(text);
+    }
+    line += m_stampTail;
+    return line;
 }
 
 void EventLog::write(const QByteArray &bytes)

@@ -61,6 +61,12 @@ private:
     const Clock &m_clock;
     QLocale m_locale;
     QString m_timeFormat;
+    // The date, time and time stamp of entries made within one second are the same: they are
+    // formatted (and encoded) once for that second, not once per entry of a flood.
+    mutable qint64 m_stampSecond = -1;
+    mutable QByteArray m_stampHead;   // "<date>…</date><time>…</time><say>"
+    mutable QByteArray m_stampTail;   // "</say><timestamp>…</timestamp>\r\n"
+
     std::unique_ptr<AppendFile> m_file;
     std::function<void(const QString &)> m_failureHandler;
     bool m_failureReported = false;
