@@ -100,10 +100,12 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void beginRequest();
-    void serve();
+    // justRead: this thread read the socket in the handler running now (see readMore()).
+    void serve(bool justRead = false);
     // True when a whole request is in (or reading it failed: ec); false when more must be read.
     bool parseBuffered(boost::beast::error_code &ec);
-    void readMore(std::size_t size);
+    void readMore(std::size_t size, bool justRead);
+    void received(boost::beast::error_code ec, std::size_t n, bool justRead);
     // Answers the request just read, or the way reading it failed. True when the next request may
     // be served at once; false when the connection ends or waits for a handler.
     bool answer(boost::beast::error_code ec);
