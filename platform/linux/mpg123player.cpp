@@ -1,16 +1,12 @@
 #include "mpg123player.h"
 
 #include "audiooutput.h"
-#include "cp949.h"
+#include "id3v2.h"
 #include "trace.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-
-#include <id3v2tag.h>
-#include <mpegfile.h>
-#include <textidentificationframe.h>
 
 #include <mpg123.h>
 
@@ -71,47 +67,6 @@ OpenDecoder openDecoder(const QString &path)
     return {std::move(decoder), rate, channels, {}};
 }
 
-// ID3v2 "Latin-1" frames of Korean files mostly hold the bytes of the Windows code page (CP949),
-// sometimes UTF-8; true Latin-1 text rarely reads as either without an error.
-QString fromLegacyBytes(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8(bytes);
-    if (!utf8.hasError())
-        return asUtf8;
-    const QString asCp949 = fromCp949(bytes);
-    if (!asCp949.contains(QChar::ReplacementCharacter))
-        return asCp949;
-    return QString::fromLatin1(bytes);
-}
-
-QString frameText(const TagLib::ID3v2::Tag &tag, const char *id)
-{
-    const TagLib::ID3v2::FrameListMap &frames = tag.frameListMap();
-    const auto found = frames.find(id);
-    if (found == frames.end() || found->second.isEmpty())
-        return {};
-    const TagLib::ID3v2::Frame *frame = found->second.front();
-    const auto *text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame *>(frame);
-    // TagLib turns each Latin-1 byte into the character of the same number, so to8Bit() gives
-    // the bytes back unchanged.
-    if (text && text->textEncoding() == TagLib::String::Latin1)
-        return fromLegacyBytes(QByteArray::fromStdString(text->toString().to8Bit(false))).trimmed();
-    return QString::fromStdString(frame->toString().to8Bit(true)).trimmed();
-}
-
-Mp3Tags readTags(const QString &path)
-{
-    if (!QFileInfo(path).isFile())
-        return {};
-    // Audio properties are not wanted: reading them would scan the file a second time.
-    TagLib::MPEG::File file(QFile::encodeName(path).constData(), false);
-    if (!file.isValid() || !file.hasID3v2Tag())
-        return {};
-    const TagLib::ID3v2::Tag &tag = *file.ID3v2Tag();
-    return {frameText(tag, "TIT2"), frameText(tag, "TPE1"), frameText(tag, "TALB")};
-}
-
 } // namespace
 
 Mpg123Player::Mpg123Player(const QString &streamName, std::unique_ptr<AudioOutput> output, Trace &trace)
@@ -137,7 +92,7 @@ Mpg123Player::~Mpg123Player()
 Mp3File Mpg123Player::open(const QString &path)
 {
     Mp3File file;
-    file.tags = readTags(path);
+    file.tags = QFileInfo(path).isFile() ? readId3v2Tags(path) : Mp3Tags{};
     const OpenDecoder decoder = openDecoder(path);
     file.valid = bool(decoder.decoder);
     file.error = decoder.error;

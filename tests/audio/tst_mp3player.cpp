@@ -1,10 +1,12 @@
 #include "audiooutput.h"
 #include "cp949.h"
+#include "linux/id3v2.h"
 #include "linux/mpg123player.h"
 #include "trace.h"
 #include "tracereader.h"
 #include "../voice/wavfile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -34,6 +36,53 @@ bool makeTone(const QString &path, double seconds, int rate, int channels)
                          u"synth"_s, QString::number(seconds), u"sine"_s, u"440"_s, u"vol"_s, u"0.5"_s});
     return sox.waitForFinished(60000) && sox.exitStatus() == QProcess::NormalExit && sox.exitCode() == 0
         && QFile::exists(path);
+}
+
+// Tags as other taggers write them, byte by byte.
+QByteArray bigEndian(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int i = bytes - 1; i >= 0; --i)
+        out.append(char(value >> (8 * i) & 0xff));
+    return out;
+}
+
+QByteArray syncSafe(quint32 value)
+{
+    const char bytes[4] = {char(value >> 21 & 0x7f), char(value >> 14 & 0x7f), char(value >> 7 & 0x7f), char(value & 0x7f)};
+    return QByteArray(bytes, 4);
+}
+
+QByteArray frame22(const char *id, const QByteArray &data)
+{
+    return QByteArray(id) + bigEndian(quint32(data.size()), 3) + data;
+}
+
+QByteArray frame23(const char *id, const QByteArray &data, char format = 0)
+{
+    return QByteArray(id) + bigEndian(quint32(data.size()), 4) + '\0' + format + data;
+}
+
+QByteArray frame24(const char *id, const QByteArray &data, char format = 0)
+{
+    return QByteArray(id) + syncSafe(quint32(data.size())) + '\0' + format + data;
+}
+
+QByteArray id3Tag(char major, char flags, const QByteArray &body)
+{
+    return QByteArray("ID3") + major + '\0' + flags + syncSafe(quint32(body.size())) + body;
+}
+
+// Puts a zero after every 0xFF, as unsynchronisation does.
+QByteArray unsynchronised(const QByteArray &data)
+{
+    QByteArray out;
+    for (const char c : data) {
+        out.append(c);
+        if (uchar(c) == 0xff)
+            out.append('\0');
+    }
+    return out;
 }
 
 bool copy(const QString &from, const QString &to)
@@ -185,6 +234,10 @@ private slots:
             << TagLib::String::Latin1 << TagLib::ID3v2::v3 << bytes(QByteArray("Caf\xe9"))
             << bytes(QByteArray("Sigur R\xf3s")) << bytes(QByteArray("\xc0 bient\xf4t"))
             << Mp3Tags{u"Café"_s, u"Sigur Rós"_s, u"À bientôt"_s};
+        QTest::newRow("UTF-16, ID3v2.4") << TagLib::String::UTF16 << TagLib::ID3v2::v4 << utf(korean.title)
+                                         << utf(korean.artist) << utf(korean.album) << korean;
+        QTest::newRow("UTF-16BE, ID3v2.4") << TagLib::String::UTF16BE << TagLib::ID3v2::v4 << utf(korean.title)
+                                           << utf(korean.artist) << utf(korean.album) << korean;
         QTest::newRow("only a title") << TagLib::String::UTF16 << TagLib::ID3v2::v3 << utf(u"도라지"_s)
                                       << TagLib::String() << TagLib::String() << Mp3Tags{u"도라지"_s, {}, {}};
     }
@@ -209,6 +262,52 @@ private slots:
         QCOMPARE(file.tags.title, expected.title);
         QCOMPARE(file.tags.artist, expected.artist);
         QCOMPARE(file.tags.album, expected.album);
+    }
+
+    void readsTagsOfOtherTaggers_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<Mp3Tags>("expected");
+        const QByteArray latin1Title = QByteArray("\0", 1) + toCp949(u"아리랑"_s);
+        const QByteArray utf16Artist = QByteArray("\x01\xff\xfe", 3) + QByteArray(reinterpret_cast<const char *>(u"김소월"), 6);
+        const QByteArray utf16BeAlbum = QByteArray("\x02\xd5\x5c", 3);   // 한, UTF-16BE
+        const QByteArray picture = QByteArray("\0image/png\0\x03\0", 14) + QByteArray(300000, '\xff');
+
+        QTest::newRow("2.2: three-letter frames")
+            << id3Tag(2, 0, frame22("TT2", latin1Title) + frame22("TP1", utf16Artist) + QByteArray(32, '\0'))
+            << Mp3Tags{u"아리랑"_s, u"김소월"_s, {}};
+        QTest::newRow("2.3: a picture first, an extended header, padding")
+            << id3Tag(3, 0x40, bigEndian(6, 4) + QByteArray(6, '\0') + frame23("APIC", picture)
+                                   + frame23("TIT2", latin1Title) + frame23("TPE1", utf16Artist) + QByteArray(100, '\0'))
+            << Mp3Tags{u"아리랑"_s, u"김소월"_s, {}};
+        QTest::newRow("2.3: the whole tag unsynchronised")
+            << id3Tag(3, char(0x80), unsynchronised(frame23("TIT2", QByteArray("\0Caf\xe9 \xff", 7))
+                                                    + frame23("TPE1", utf16Artist)))
+            << Mp3Tags{u"Café ÿ"_s, u"김소월"_s, {}};
+        QTest::newRow("2.3: compressed and grouped frames")
+            << id3Tag(3, 0, frame23("TIT2", QByteArray("\0\0\0\x10xyz", 7), char(0x80))
+                                + frame23("TPE1", QByteArray("\x07") + utf16Artist, 0x20))
+            << Mp3Tags{{}, u"김소월"_s, {}};
+        QTest::newRow("2.4: unsynchronised frame with its data length, several values, UTF-16BE")
+            << id3Tag(4, 0, frame24("TIT2", bigEndian(7, 4) + unsynchronised(QByteArray("\x02\0\xff\0\0\0b", 7)), 0x03)
+                                + frame24("TPE1", QByteArray("\x03\xea\xb9\x80\0\xec\x9d\xb4", 8))
+                                + frame24("TALB", utf16BeAlbum))
+            << Mp3Tags{u"ÿ b"_s, u"김 이"_s, u"한"_s};
+        QTest::newRow("frame running past the tag") << id3Tag(3, 0, frame23("TIT2", latin1Title)).chopped(2)
+                                                     << Mp3Tags{};
+        QTest::newRow("no tag") << QByteArray("\xff\xfb\x90\x00", 4) << Mp3Tags{};
+    }
+
+    void readsTagsOfOtherTaggers()
+    {
+        QFETCH(QByteArray, tag);
+        QFETCH(Mp3Tags, expected);
+        QBuffer file(&tag);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const Mp3Tags tags = readId3v2Tags(file);
+        QCOMPARE(tags.title, expected.title);
+        QCOMPARE(tags.artist, expected.artist);
+        QCOMPARE(tags.album, expected.album);
     }
 
     void untaggedFileHasEmptyTags()
