@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -56,6 +57,12 @@ public:
                 return error;
         }
         return 0;
+    }
+
+    // One iconv call into a buffer of the caller's: errno of the stop, 0 when all input was taken.
+    int convertRaw(char *&in, size_t &inLeft, char *&out, size_t &outLeft)
+    {
+        return iconv(m_handle, &in, &inLeft, &out, &outLeft) == size_t(-1) ? errno : 0;
     }
 
 private:
@@ -142,7 +149,7 @@ private:
         if (m_rowReady[lead].load(std::memory_order_relaxed))
             return;
         Converter converter("UTF-16LE", "CP949");
-        if (converter.isValid() && m_single[lead] == Lead) {
+        if (converter.isValid() && m_single[lead] == Lead && !makeRowAtOnce(converter, lead)) {
             for (int trail = 0; trail < 256; ++trail) {
                 const char pair[2] = {char(lead), char(trail)};
                 char16_t unit = 0;
@@ -151,6 +158,48 @@ private:
             }
         }
         m_rowReady[lead].store(true, std::memory_order_release);
+    }
+
+    // All 256 pairs of a lead byte through iconv in a few calls rather than one call each (the
+    // settings record alone uses a few dozen rows at start): iconv converts pair after pair and
+    // stops only at one that is no character, which stays 0 and is stepped over. False, with
+    // the row unchanged, when iconv does anything but one unit per pair.
+    bool makeRowAtOnce(Converter &converter, uchar lead)
+    {
+        std::array<char, 512> input{};
+        for (int trail = 0; trail < 256; ++trail) {
+            input[size_t(2 * trail)] = char(lead);
+            input[size_t(2 * trail + 1)] = char(trail);
+        }
+        std::array<char16_t, 256> row{};
+        int trail = 0;
+        while (trail < 256) {
+            char *in = input.data() + 2 * trail;
+            size_t inLeft = size_t(2 * (256 - trail));
+            std::array<char16_t, 256> out{};
+            char *outPtr = reinterpret_cast<char *>(out.data());
+            size_t outLeft = sizeof(out);
+            const int error = converter.convertRaw(in, inLeft, outPtr, outLeft);
+            converter.reset();
+            const qsizetype used = in - (input.data() + 2 * trail);
+            const qsizetype made = qsizetype(sizeof(out) - outLeft);
+            if (used % 2 != 0 || made != used)
+                return false;
+            for (qsizetype k = 0; k < used / 2; ++k) {
+                const char16_t unit = qFromLittleEndian(out[size_t(k)]);
+                if (unit == Lead)
+                    return false;
+                row[size_t(trail + k)] = unit;
+            }
+            trail += int(used / 2);
+            if (error == 0)
+                break;
+            if (error != EILSEQ && error != EINVAL)
+                return false;
+            ++trail;   // this pair is no character
+        }
+        std::copy(row.cbegin(), row.cend(), m_pairs.begin() + qsizetype(size_t(lead) << 8));
+        return true;
     }
 
     std::array<char16_t, 256> m_single{};

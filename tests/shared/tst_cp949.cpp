@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <iconv.h>
+
 using namespace Qt::StringLiterals;
 
 class TestCp949 : public QObject
@@ -48,6 +50,37 @@ private slots:
         const QByteArray bytes = toCp949(syllables);
         QCOMPARE(bytes.size(), syllables.size() / 2 * 3);
         QCOMPARE(fromCp949(bytes), syllables);
+    }
+
+    // Every lead and trail pair reads as iconv reads that pair alone.
+    void everyPairAsIconvReadsIt()
+    {
+        const iconv_t reference = iconv_open("UTF-16LE", "CP949");
+        QVERIFY(reference != reinterpret_cast<iconv_t>(-1));
+        int pairs = 0;
+        for (int lead = 0x81; lead <= 0xfe; ++lead) {
+            for (int trail = 0; trail < 256; ++trail) {
+                char input[2] = {char(lead), char(trail)};
+                char16_t output[4] = {};
+                char *in = input;
+                char *out = reinterpret_cast<char *>(output);
+                size_t inLeft = 2;
+                size_t outLeft = sizeof(output);
+                iconv(reference, nullptr, nullptr, nullptr, nullptr);
+                const bool one = iconv(reference, &in, &inLeft, &out, &outLeft) != size_t(-1) && inLeft == 0
+                                 && outLeft == sizeof(output) - 2;
+                const QString read = fromCp949(QByteArrayView(input, 2));
+                if (one) {
+                    ++pairs;
+                    QVERIFY2(read == QString(QChar(output[0])), qPrintable(QString::number(lead << 8 | trail, 16)));
+                } else {
+                    QVERIFY2(read.size() != 1 || read[0] == QChar::ReplacementCharacter,
+                             qPrintable(QString::number(lead << 8 | trail, 16)));
+                }
+            }
+        }
+        iconv_close(reference);
+        QVERIFY(pairs > 17000);   // the 2350 + 8822 syllables and the symbols and hanja
     }
 
     void decodeInvalid_data()

@@ -97,7 +97,7 @@ Application::Application(Trace &trace, SystemServices services, bool headless, Q
     m_clipboard = std::make_unique<QtClipboard>(m_trace);
     m_controls = std::make_unique<WindowControls>([this]() -> TfrmVokari & { return window(); });
     m_relayDialogs = std::make_unique<WidgetRelayDialogs>(*m_dialogs);
-    m_popup = std::make_unique<PopupNoticeWidget>(m_trace);
+    m_popup = std::make_unique<LazyPopupNotice>(m_trace);
 
     m_app = std::make_unique<VokariApp>(VokariApp::Environment{
         m_trace, *m_clock, *m_dialogs, m_services, *m_voice, *m_sounds, *m_tray, *m_menu, *m_clipboard, *m_controls,

@@ -21,7 +21,7 @@ class TfrmLineEdit;
 class TfrmMP3MentAddModify;
 class TfrmSchedule;
 class Mp3Player;
-class PopupNoticeWidget;
+class LazyPopupNotice;
 class TfrmVokari;
 class TrayIcon;
 class TrayMenuModel;
@@ -72,7 +72,7 @@ private:
     std::unique_ptr<Clipboard> m_clipboard;
     std::unique_ptr<WindowControls> m_controls;
     std::unique_ptr<RelayDialogs> m_relayDialogs;
-    std::unique_ptr<PopupNoticeWidget> m_popup;
+    std::unique_ptr<LazyPopupNotice> m_popup;
     std::unique_ptr<VokariApp> m_app;
     std::optional<TSettings> m_loadedSettings;
     std::unique_ptr<TfrmVokari> m_window;

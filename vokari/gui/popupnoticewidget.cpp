@@ -94,3 +94,26 @@ void PopupNoticeWidget::mousePressEvent(QMouseEvent *)
     m_slide->stop();
     hide();
 }
+
+LazyPopupNotice::LazyPopupNotice(Trace &trace)
+    : m_trace(trace)
+{
+}
+
+LazyPopupNotice::~LazyPopupNotice() = default;
+
+void LazyPopupNotice::showPopup(const QString &title, const QString &text)
+{
+    if (!m_widget) {
+        m_widget = std::make_unique<PopupNoticeWidget>(m_trace);
+        m_widget->setPosition(m_position);
+    }
+    m_widget->showPopup(title, text);
+}
+
+void LazyPopupNotice::setPosition(int position)
+{
+    m_position = position;
+    if (m_widget)
+        m_widget->setPosition(position);
+}

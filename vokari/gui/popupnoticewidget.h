@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
 class QLabel;
 class QPropertyAnimation;
 class Trace;
@@ -37,4 +39,22 @@ private:
     QPropertyAnimation *m_slide;
     QTimer m_closeTimer;
     QPoint m_offsets;   // of the right and bottom edges from the screen's; bottom right at first
+};
+
+// The notice as the program holds it: the widget is made when a notice is first shown, since
+// building a widget at start (and the style it lays its labels out with) would hold up the
+// greeting, and most runs show no notice at all.
+class LazyPopupNotice final : public PopupNotice
+{
+public:
+    explicit LazyPopupNotice(Trace &trace);
+    ~LazyPopupNotice() override;
+
+    void showPopup(const QString &title, const QString &text) override;
+    void setPosition(int position);
+
+private:
+    Trace &m_trace;
+    int m_position = 0;
+    std::unique_ptr<PopupNoticeWidget> m_widget;
 };
