@@ -47,7 +47,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(u"Vokari"_s);
     // No display name: Qt would append it to every window title ("Vokari V2.0.0.1 — Vokari").
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(vokariIcon());
+    // Windows show the icon on a display only; decoding it would only hold up a headless start.
+    if (!headless)
+        QApplication::setWindowIcon(vokariIcon());
     // Wayland matches the window to its menu entry by this name.
     QGuiApplication::setDesktopFileName(u"vokari"_s);
 

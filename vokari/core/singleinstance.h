@@ -1,21 +1,24 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
-#include <memory>
-
-// One Vokari per user: a lock file "VokariRunning.lock" in $XDG_RUNTIME_DIR (else the temporary
-// folder, per user). A lock left by a crashed instance is taken over: QLockFile sees that its
-// process is gone.
+// One Vokari per user: a lock on the file "VokariRunning.lock" in $XDG_RUNTIME_DIR (else the
+// temporary folder, per user). The lock is the system's (flock): it goes with its process however
+// that ends, so a crashed instance leaves nothing to take over, and taking it writes nothing.
 class SingleInstance
 {
 public:
     SingleInstance();
-    bool acquire();                 // false: another instance holds it
+    ~SingleInstance();
+    SingleInstance(const SingleInstance &) = delete;
+    SingleInstance &operator=(const SingleInstance &) = delete;
+
+    // False: another instance holds the lock. A lock file that cannot be used (no such folder, or
+    // someone else's file where ours belongs) is warned about and the program runs unguarded.
+    bool acquire();
     QString lockPath() const { return m_path; }
 
 private:
     QString m_path;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_fd = -1;
 };

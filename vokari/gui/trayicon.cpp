@@ -32,7 +32,8 @@ TrayIcon::TrayIcon(TrayMenuModel &model, Trace &trace, QObject *parent)
     , m_model(model)
     , m_trace(trace)
 {
-    m_icon = new QSystemTrayIcon(vokariIcon(), this);
+    // The picture is given when the icon is shown: without a display it never is.
+    m_icon = new QSystemTrayIcon(this);
     m_icon->setObjectName(u"CoolTrayIcon1"_s);
     // What a tray host shows on hovering and a screen reader says for the icon.
     m_icon->setToolTip(u"Vokari"_s);
@@ -59,6 +60,8 @@ QMenu *TrayIcon::menu() const
 
 void TrayIcon::show()
 {
+    if (m_icon->icon().isNull())
+        m_icon->setIcon(vokariIcon());
     m_icon->show();
 }
 
