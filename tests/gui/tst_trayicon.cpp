@@ -43,6 +43,28 @@ private slots:
             QCOMPARE(action->isChecked(), switchFlips && click % 2 == 1);
         }
     }
+
+    // The menu is made when first asked for, from the model as it is then, and says when it is
+    // open (the status it shows is only kept current meanwhile).
+    void menuMadeLateShowsTheModelAndTellsWhenOpen()
+    {
+        Trace trace;
+        TrayMenuModel model(trace);
+        model.addEntry({}, u"pmTimeOnOff"_s, u"시간 알림"_s, true);
+        TrayIcon tray(model, trace);
+        model.setChecked(u"pmTimeOnOff"_s, true);
+        QList<bool> opened;
+        connect(&tray, &TrayIcon::menuOpened, this, [&](bool open) { opened.append(open); });
+
+        QMenu *menu = tray.menu();
+        QCOMPARE(tray.menu(), menu);
+        QAction *action = menu->findChild<QAction *>(u"pmTimeOnOff"_s);
+        QVERIFY(action && action->isChecked());
+        menu->popup(QPoint(0, 0));
+        QTRY_VERIFY(menu->isVisible());
+        menu->hide();
+        QCOMPARE(opened, (QList<bool>{true, false}));
+    }
 };
 
 QTEST_MAIN(TestTrayIcon)

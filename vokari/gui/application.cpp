@@ -119,11 +119,8 @@ Application::Application(Trace &trace, SystemServices services, bool headless, Q
     connect(m_app.get(), &VokariApp::voiceSettingsRequested, this, &Application::showVoiceSettings);
     connect(m_app.get(), &VokariApp::quitRequested, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     // The tray menu shows "읽기 멈추기" only while the voice speaks: kept current while it is open.
-    // The program as the context: the menu outlives it.
-    connect(m_tray->menu(), &QMenu::aboutToShow, m_app.get(),
-            [this] { m_app->speech().setStatusShown(Speech::StatusViewer::TrayMenu, true); });
-    connect(m_tray->menu(), &QMenu::aboutToHide, m_app.get(),
-            [this] { m_app->speech().setStatusShown(Speech::StatusViewer::TrayMenu, false); });
+    connect(m_tray.get(), &TrayIcon::menuOpened, m_app.get(),
+            [this](bool open) { m_app->speech().setStatusShown(Speech::StatusViewer::TrayMenu, open); });
     connect(m_menu.get(), &TrayMenuModel::triggered, this, [this](const QString &id) {
         if (id == u"pmAbout")
             showAbout();

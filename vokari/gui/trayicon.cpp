@@ -37,10 +37,6 @@ TrayIcon::TrayIcon(TrayMenuModel &model, Trace &trace, QObject *parent)
     m_icon->setObjectName(u"CoolTrayIcon1"_s);
     // What a tray host shows on hovering and a screen reader says for the icon.
     m_icon->setToolTip(u"Vokari"_s);
-    m_menu = new QMenu;
-    m_menu->setObjectName(u"pmTrayIcon"_s);
-    m_icon->setContextMenu(m_menu);
-    rebuild();
     connect(&m_model, &TrayMenuModel::entryChanged, this, &TrayIcon::entryChanged);
     connect(m_icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) { activated(int(reason)); });
@@ -53,8 +49,16 @@ TrayIcon::~TrayIcon()
     delete m_menu;
 }
 
-QMenu *TrayIcon::menu() const
+QMenu *TrayIcon::menu()
 {
+    if (!m_menu) {
+        m_menu = new QMenu;
+        m_menu->setObjectName(u"pmTrayIcon"_s);
+        m_icon->setContextMenu(m_menu);
+        rebuild();
+        connect(m_menu, &QMenu::aboutToShow, this, [this] { emit menuOpened(true); });
+        connect(m_menu, &QMenu::aboutToHide, this, [this] { emit menuOpened(false); });
+    }
     return m_menu;
 }
 
@@ -62,6 +66,7 @@ void TrayIcon::show()
 {
     if (m_icon->icon().isNull())
         m_icon->setIcon(vokariIcon());
+    menu();
     m_icon->show();
 }
 
@@ -131,7 +136,7 @@ void TrayIcon::activated(int reason)
 {
     // The menu opens on the left button as well as the right one.
     if (reason == QSystemTrayIcon::Trigger)
-        m_menu->popup(QCursor::pos());
+        menu()->popup(QCursor::pos());
 }
 
 void TrayIcon::balloon(const QString &title, const QString &text, int timeoutMs)

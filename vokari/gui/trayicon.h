@@ -32,7 +32,11 @@ public:
 
     void show();
     void balloon(const QString &title, const QString &text, int timeoutMs) override;
-    QMenu *menu() const;   // `pmTrayIcon`
+    // `pmTrayIcon`, made at the first call: an icon that is never shown (no display) needs none.
+    QMenu *menu();
+
+signals:
+    void menuOpened(bool open);   // the menu is on screen, or no longer
 
 private:
     void rebuild();
