@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -101,7 +102,6 @@ public:
     DecodeTable()
     {
         m_single.fill(char16_t(ReplacementCharacter));
-        m_pairs.assign(size_t(1) << 16, 0);
         Converter converter("UTF-16LE", "CP949");
         if (!converter.isValid())
             return;
@@ -123,7 +123,8 @@ public:
     {
         if (!m_rowReady[lead].load(std::memory_order_acquire))
             makeRow(lead);
-        return m_pairs[size_t(lead) << 8 | trail];
+        const Row *row = m_rows[lead].get();
+        return row ? (*row)[trail] : char16_t(0);
     }
 
 private:
@@ -132,14 +133,16 @@ private:
         char input[2] = {bytes[0], size > 1 ? bytes[1] : char(0)};
         char *in = input;
         size_t inLeft = size;
-        QByteArray wide;
-        const int error = converter.convert(in, inLeft, wide);
+        char16_t wide[4] = {};
+        char *out = reinterpret_cast<char *>(wide);
+        size_t outLeft = sizeof(wide);
+        const int error = converter.convertRaw(in, inLeft, out, outLeft);
         converter.reset();
         if (error != 0)
             return error;
-        if (inLeft != 0 || wide.size() != 2)
+        if (inLeft != 0 || outLeft != sizeof(wide) - 2)
             return EILSEQ;   // not one character of the basic plane: no use to the table
-        unit = qFromLittleEndian<char16_t>(wide.constData());
+        unit = qFromLittleEndian(wide[0]);
         return 0;
     }
 
@@ -149,13 +152,18 @@ private:
         if (m_rowReady[lead].load(std::memory_order_relaxed))
             return;
         Converter converter("UTF-16LE", "CP949");
-        if (converter.isValid() && m_single[lead] == Lead && !makeRowAtOnce(converter, lead)) {
-            for (int trail = 0; trail < 256; ++trail) {
-                const char pair[2] = {char(lead), char(trail)};
-                char16_t unit = 0;
-                if (decodeOne(converter, pair, 2, unit) == 0 && unit != Lead)
-                    m_pairs[size_t(lead) << 8 | size_t(trail)] = unit;
+        if (converter.isValid() && m_single[lead] == Lead) {
+            auto row = std::make_unique<Row>();
+            if (!makeRowAtOnce(converter, lead, *row)) {
+                row->fill(0);
+                for (int trail = 0; trail < 256; ++trail) {
+                    const char pair[2] = {char(lead), char(trail)};
+                    char16_t unit = 0;
+                    if (decodeOne(converter, pair, 2, unit) == 0 && unit != Lead)
+                        (*row)[size_t(trail)] = unit;
+                }
             }
+            m_rows[lead] = std::move(row);
         }
         m_rowReady[lead].store(true, std::memory_order_release);
     }
@@ -164,14 +172,15 @@ private:
     // settings record alone uses a few dozen rows at start): iconv converts pair after pair and
     // stops only at one that is no character, which stays 0 and is stepped over. False, with
     // the row unchanged, when iconv does anything but one unit per pair.
-    bool makeRowAtOnce(Converter &converter, uchar lead)
+    using Row = std::array<char16_t, 256>;   // by trail byte; 0: not a character
+
+    bool makeRowAtOnce(Converter &converter, uchar lead, Row &row)
     {
         std::array<char, 512> input{};
         for (int trail = 0; trail < 256; ++trail) {
             input[size_t(2 * trail)] = char(lead);
             input[size_t(2 * trail + 1)] = char(trail);
         }
-        std::array<char16_t, 256> row{};
         int trail = 0;
         while (trail < 256) {
             char *in = input.data() + 2 * trail;
@@ -198,12 +207,11 @@ private:
                 return false;
             ++trail;   // this pair is no character
         }
-        std::copy(row.cbegin(), row.cend(), m_pairs.begin() + qsizetype(size_t(lead) << 8));
         return true;
     }
 
     std::array<char16_t, 256> m_single{};
-    std::vector<char16_t> m_pairs;             // lead << 8 | trail; 0: not a character
+    std::array<std::unique_ptr<Row>, 256> m_rows;   // made when text first uses the lead byte
     std::array<std::atomic<bool>, 256> m_rowReady{};
     std::mutex m_making;
 };
