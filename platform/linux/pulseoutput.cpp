@@ -55,8 +55,9 @@ private:
 // runs with the loop's lock held (the callbacks have it from the loop).
 //
 // The stream is made without automatic timing updates: nothing here reads its latency, and with
-// them an open stream sends a round trip to the server every second or two. Without them an open
-// stream that plays nothing exchanges nothing, and the loop's thread sleeps in poll with no timer.
+// them an open stream, even corked, asks the server for its timing every 1.5 s at most for as long
+// as it is open. Without them a stream that plays nothing exchanges nothing with the server, and
+// the loop's thread sleeps in poll with no timer.
 class PulseStream final : public AudioStream
 {
 public:
@@ -189,6 +190,8 @@ private:
         const Libpulse &pa = libpulse();
         closeConnection();
         m_lastAttempt = Clock::now();
+        if (!m_loop)
+            return;                                       // no library: nothing to connect with
         m_context = pa.context_new(pa.threaded_mainloop_get_api(m_loop), m_applicationName.constData());
         if (!m_context)
             return;
@@ -343,7 +346,7 @@ private:
     // and a later track needs no new connection, only the uncork that goes out with its first
     // audio. The connection itself is kept however long the silence: corked, it exchanges
     // nothing with the server, and dropping it would give the first sound after every long
-    // silence (an announcement each hour) the 10–40 ms of a new connection again. It costs a
+    // silence (an announcement each hour) the round trips of a new connection again, 5–40 ms here. It costs a
     // socket and the client's few pages of shared memory; a server that goes away meanwhile is
     // noticed at once (the socket closes) and connected to again when the next track begins.
     static void restDue(pa_mainloop_api *, pa_time_event *, const struct timeval *, void *userdata)
