@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <utility>
+
 // The streams the sound server of PULSE_SERVER has for application, as pactl lists them: "corked"
 // or "playing" for each; {"no answer"} when pactl could not be asked.
 inline QStringList soundServerStreams(const QString &application)
@@ -38,6 +40,20 @@ inline qint64 threadRuns(const QByteArray &prefix)
         QFile stat(tasks.filePath(task + QStringLiteral("/schedstat")));
         if (comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith(prefix) && stat.open(QIODevice::ReadOnly))
             runs += stat.readAll().trimmed().split(' ').value(2).toLongLong();
+    }
+    return runs;
+}
+
+// Waits until those threads have slept for 300 ms on end (at most ten seconds), so that what a
+// server sends after a track has come before wake-ups are counted; returns their runs then.
+inline qint64 threadRunsOnceQuiet(const QByteArray &prefix)
+{
+    qint64 runs = threadRuns(prefix);
+    for (int i = 0; i < 30; ++i) {
+        QThread::msleep(300);
+        const qint64 earlier = std::exchange(runs, threadRuns(prefix));
+        if (runs == earlier)
+            break;
     }
     return runs;
 }

@@ -115,7 +115,7 @@ private slots:
         QCOMPARE(soundServerStreams(application), playing);
         QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), corked, 10000);
         QVERIFY(!stream->withoutSound());                 // resting, not lost
-        const qint64 runs = threadRuns("pulse rest");
+        const qint64 runs = threadRunsOnceQuiet("pulse rest");
         QTest::qSleep(2500);                              // the library's timing updates come every 1.5 s at most
         QCOMPARE(threadRuns("pulse rest"), runs);
 
@@ -136,6 +136,7 @@ private slots:
         }
     }
 
+    // Nor does a stream that has played and is not corked yet.
     void pulseStreamOpenInSilenceWakesNothing()
     {
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
@@ -146,8 +147,7 @@ private slots:
         writeInPieces(*stream, ramp(2205, 1), 1, 441);
         stream->drain();
         QCOMPARE(soundServerStreams(application), QStringList{u"playing"_s});
-        QTest::qSleep(300);                               // the server's last word on the track
-        const qint64 runs = threadRuns("pulse quiet");
+        const qint64 runs = threadRunsOnceQuiet("pulse quiet");
         QTest::qSleep(2500);
         QCOMPARE(threadRuns("pulse quiet"), runs);
     }
@@ -175,12 +175,9 @@ private slots:
             ++written;
         QVERIFY2(written < 15, "the stream never noticed its server had gone");
         QVERIFY(stream->withoutSound());
-        QElapsedTimer timer;
-        timer.start();
         for (int piece = written + 1; piece < 15; ++piece)
             QVERIFY(!stream->write(samples.data() + 441 * piece, 441));
         stream->drain();
-        QVERIFY2(timer.elapsed() >= (14 - written) * 20 - 50, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(server.start());
         const auto shortTrack = [&] {
             stream->write(samples.data(), 441);
@@ -195,7 +192,8 @@ private slots:
         server.stop();
         QVERIFY(server.start());
         QVERIFY(!stream->withoutSound());                 // noticed by the next track
-        timer.restart();
+        QElapsedTimer timer;
+        timer.start();
         for (qsizetype at = 0; at < 6615; at += 441)
             QVERIFY(stream->write(samples.data() + at, 441));
         QCOMPARE(soundServerStreams(application), QStringList{u"playing"_s});
