@@ -4,9 +4,9 @@
 // then the cost of preparing a long paragraph for the engine against synthesising it.
 // Prints figures; asserts nothing.
 //   scripts/with-test-services.sh build/bench/bench_voicelatency [ROUNDS] [--after-silence MS]
-// With --after-silence, the voice's stream is closed after MS of silence (as Vokari's is after a
+// With --after-silence, the voice's stream is corked after MS of silence (as Vokari's is after a
 // few seconds) and every text of the voice comes after a silence longer than that, so each one
-// opens the stream anew.
+// finds the stream corked and uncorks it.
 
 #include "audioevents.h"
 #include "countingsink.h"
@@ -206,7 +206,7 @@ int main(int argc, char **argv)
     for (int round = 0; round < rounds; ++round) {
         for (Text &text : texts) {
             // Ours: speak, hear it start, purge 300 ms later, hear it stop.
-            if (restMs > 0)                // the stream closed meanwhile
+            if (restMs > 0)                // the stream corked meanwhile
                 std::this_thread::sleep_for(std::chrono::milliseconds(restMs + 300));
             const int started = events.count(u"main start"_s) + 1;
             const int ended = events.count(u"main end"_s) + 1;
@@ -236,7 +236,7 @@ int main(int argc, char **argv)
     }
 
     std::printf("message to first audible sample at the sink, %d rounds, monitor threshold %d%s\n", rounds, SinkMonitor::Audible,
-                restMs > 0 ? qPrintable(u", each text of the voice after a silence that closed its stream (%1 ms)"_s.arg(restMs))
+                restMs > 0 ? qPrintable(u", each text of the voice after a silence that corked its stream (%1 ms)"_s.arg(restMs))
                            : "");
     for (const Text &text : texts) {
         std::printf("\"%s\"\n", qPrintable(text.text));

@@ -4,15 +4,17 @@
 
 #include <chrono>
 
-// Streams on the PulseAudio server (PipeWire's pulse service too), through the simple API: each
-// stream is its own connection, used by its owner's thread only. Connecting waits at most about
-// two seconds: a server that accepts but never answers would hold the simple API for 30 s. A
-// stream without a server, or whose server went away, plays on without sound at real-time pace
-// while a connection is tried again in the background; it is taken up at a track's end.
+// Streams on the PulseAudio server (PipeWire's pulse service too), through its asynchronous API:
+// each stream is its own connection with an event loop thread of its own, played by its owner's
+// thread only. Connecting waits at most about two seconds: a server that accepts but never
+// answers would hold a connection for 30 s. A stream without a server, or whose server went away,
+// plays on without sound at real-time pace while a connection is tried again in the background;
+// it is taken up at a track's end.
 //
-// A stream that has played nothing for restAfter is closed, and opened again for the next track:
-// an open stream costs the sound server and this process a timing update every second or two,
-// for as long as it is open, which would keep an idle program waking.
+// A stream that has played nothing for restAfter is corked, and uncorked by the next track: a
+// playing stream keeps the server mixing for it and its sink from suspending. The connection
+// stays; an open stream exchanges nothing with the server while it plays nothing, so an idle
+// program does not wake, and the next track's first sound waits for no new connection.
 class PulseOutput final : public AudioOutput
 {
 public:

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -95,37 +96,110 @@ private slots:
         stream->flush();
     }
 
-    // Silent for a while, the stream is closed on the server (an open one is sent timing updates
-    // every second or two); the next track opens it again and plays at once, at real-time pace.
+    // An open stream that plays nothing exchanges nothing with the server (no timing updates),
+    // so the thread of its connection sleeps; silent for a while, the stream is corked on the
+    // server (its sink may suspend) and still wakes nothing. The next track, or prepare(),
+    // uncorks it, and it plays at once, at real-time pace.
     void pulseStreamRestsInSilenceAndPlaysAgain()
     {
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             QSKIP("no private PulseAudio server (run through scripts/with-test-services.sh)");
         const QString application = u"Vokari rest test"_s;
-        PulseOutput output(application, std::chrono::milliseconds(300));
-        auto stream = output.openStream(u"main"_s, AudioFormat{22050, 1});
+        PulseOutput output(application, std::chrono::milliseconds(1000));
+        auto stream = output.openStream(u"rest"_s, AudioFormat{22050, 1});
         const auto samples = ramp(6615, 1);               // 0.3 s
+        const QStringList playing{u"playing"_s};
+        const QStringList corked{u"corked"_s};
         writeInPieces(*stream, samples, 1, 441);
         stream->drain();
-        QCOMPARE(soundServerStreams(application), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), 0, 10000);
+        QCOMPARE(soundServerStreams(application), playing);
+        QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), corked, 10000);
         QVERIFY(!stream->withoutSound());                 // resting, not lost
+        const qint64 runs = threadRunsOnceQuiet("pulse rest");
+        QTest::qSleep(2500);                              // the library's timing updates come every 1.5 s at most
+        QCOMPARE(threadRuns("pulse rest"), runs);
 
-        for (int round = 0; round < 2; ++round) {         // opened by a write, then by prepare()
+        for (int round = 0; round < 2; ++round) {         // uncorked by a write, then by prepare()
             if (round == 1) {
-                QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), 0, 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), corked, 10000);
                 stream->prepare();
-                QCOMPARE(soundServerStreams(application), 1);
+                QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), playing, 10000);
             }
             QElapsedTimer timer;
             timer.start();
             for (qsizetype at = 0; at < 6615; at += 441)
                 QVERIFY(stream->write(samples.data() + at, 441));
-            QCOMPARE(soundServerStreams(application), 1);
+            QCOMPARE(soundServerStreams(application), playing);
             stream->drain();
             QVERIFY2(timer.elapsed() >= 250, qPrintable(QString::number(timer.elapsed())));
             QVERIFY(!stream->withoutSound());
         }
+    }
+
+    // Nor does a stream that has played and is not corked yet.
+    void pulseStreamOpenInSilenceWakesNothing()
+    {
+        if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+            QSKIP("no private PulseAudio server (run through scripts/with-test-services.sh)");
+        const QString application = u"Vokari quiet test"_s;
+        PulseOutput output(application, std::chrono::seconds(60));
+        auto stream = output.openStream(u"quiet"_s, AudioFormat{22050, 1});
+        writeInPieces(*stream, ramp(2205, 1), 1, 441);
+        stream->drain();
+        QCOMPARE(soundServerStreams(application), QStringList{u"playing"_s});
+        const qint64 runs = threadRunsOnceQuiet("pulse quiet");
+        QTest::qSleep(2500);
+        QCOMPARE(threadRuns("pulse quiet"), runs);
+    }
+
+    // The server goes away in a track, and later while the stream rests. In the track the stream
+    // plays on without sound at real-time pace and takes the server up again once it is back
+    // (tried in the background at a track's end); after the rest, the next track connects again
+    // at once and is heard.
+    void pulseStreamOutlivesItsServer()
+    {
+        if (QStandardPaths::findExecutable(u"pulseaudio"_s).isEmpty())
+            QSKIP("no pulseaudio to start");
+        OwnSoundServer server;
+        QVERIFY(server.start());
+        const QString application = u"Vokari comeback test"_s;
+        PulseOutput output(application, std::chrono::milliseconds(300));
+        auto stream = output.openStream(u"back"_s, AudioFormat{22050, 1});
+        const auto samples = ramp(6615, 1);               // 0.3 s
+        QVERIFY(stream->write(samples.data(), 441));
+        QVERIFY(!stream->withoutSound());
+
+        server.stop();
+        int written = 1;
+        while (written < 15 && stream->write(samples.data() + 441 * written, 441))
+            ++written;
+        QVERIFY2(written < 15, "the stream never noticed its server had gone");
+        QVERIFY(stream->withoutSound());
+        for (int piece = written + 1; piece < 15; ++piece)
+            QVERIFY(!stream->write(samples.data() + 441 * piece, 441));
+        stream->drain();
+        QVERIFY(server.start());
+        const auto shortTrack = [&] {
+            stream->write(samples.data(), 441);
+            stream->drain();
+            return !stream->withoutSound();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(shortTrack(), 20000);
+        QVERIFY(stream->write(samples.data(), 441));
+        stream->drain();
+        QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), QStringList{u"corked"_s}, 10000);
+
+        server.stop();
+        QVERIFY(server.start());
+        QVERIFY(!stream->withoutSound());                 // noticed by the next track
+        QElapsedTimer timer;
+        timer.start();
+        for (qsizetype at = 0; at < 6615; at += 441)
+            QVERIFY(stream->write(samples.data() + at, 441));
+        QCOMPARE(soundServerStreams(application), QStringList{u"playing"_s});
+        stream->drain();
+        QVERIFY2(timer.elapsed() >= 250, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!stream->withoutSound());
     }
 };
 

@@ -503,8 +503,8 @@ private slots:
         QVERIFY(!sink.wasSynthesised());
     }
 
-    // After a silence the voice's stream is closed on the sound server; the next text opens it
-    // again and is heard in full.
+    // After a silence the voice's stream is corked on the sound server; the next text uncorks it
+    // and is heard in full.
     void speechAfterASilenceStillStarts()
     {
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
@@ -515,11 +515,11 @@ private slots:
                           std::make_unique<PulseOutput>(application, std::chrono::milliseconds(300)));
         voice.speak(u"하나"_s);
         QTRY_COMPARE_WITH_TIMEOUT(voice.runState(), Voice::RunState::Done, Patience);
-        QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), 0, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(soundServerStreams(application), QStringList{u"corked"_s}, Patience);
         QVERIFY(!voice.withoutSound());
         voice.speak(u"보카리를 시작합니다."_s);
         QTRY_COMPARE_WITH_TIMEOUT(session.audio(u"main"_s, u"start"_s), 2, Patience);
-        QCOMPARE(soundServerStreams(application), 1);
+        QCOMPARE(soundServerStreams(application), QStringList{u"playing"_s});
         QTRY_COMPARE_WITH_TIMEOUT(voice.runState(), Voice::RunState::Done, Patience);
         QCOMPARE(session.log(), (QStringList{u"speak main 하나"_s, u"audio main start"_s, u"audio main end"_s,
                                              u"speak main 보카리를 시작합니다."_s, u"audio main start"_s,
