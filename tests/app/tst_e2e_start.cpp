@@ -11,8 +11,6 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include <sys/file.h>
-
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -85,12 +83,7 @@ void TestE2eStart::firstStartSwitchesEverythingOffAndSaves()
     QCOMPARE(s.sponsorName, u"보카리"_s);
     QCOMPARE(s.assistantName, u"나비"_s);
     QVERIFY(first.stop());
-    {
-        // Released on SIGTERM: the lock can be taken at once.
-        QFile lock(first.runtimeDir() + u"/VokariRunning.lock"_s);
-        QVERIFY(lock.open(QIODevice::ReadWrite));
-        QCOMPARE(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
-    }
+    QVERIFY(!QFile::exists(first.runtimeDir() + u"/VokariRunning.lock"_s));   // released on SIGTERM
 
     // A record that was read is used as it is, with a display or without one.
     VokariProcess second;

@@ -27,8 +27,10 @@ private slots:
         QVERIFY(first->acquire());
         SingleInstance second;
         QVERIFY(!second.acquire());
-        first.reset();   // as when the first one ends, crashed or not
+        first.reset();   // as when the first one ends
+        QVERIFY(!QFile::exists(m_runtime->filePath(u"VokariRunning.lock"_s)));   // removed on the way out
         QVERIFY(second.acquire());
+        QVERIFY(QFile::exists(second.lockPath()));
     }
 
     // A name that someone else prepared is not a lock anyone can hold against this user.

@@ -23,37 +23,58 @@ SingleInstance::SingleInstance()
 
 SingleInstance::~SingleInstance()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    if (m_fd < 0)
+        return;
+    // The name goes while the lock is still held, and only if it is still this file: whoever
+    // opened it meanwhile finds the name gone once it has the lock, and tries again.
+    struct stat named{};
+    struct stat held{};
+    if (::stat(QFile::encodeName(m_path).constData(), &named) == 0 && ::fstat(m_fd, &held) == 0
+        && named.st_dev == held.st_dev && named.st_ino == held.st_ino)
+        ::unlink(QFile::encodeName(m_path).constData());
+    ::close(m_fd);
 }
 
 bool SingleInstance::acquire()
 {
-    // Never through a link: in a shared temporary folder the name could point anywhere.
-    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        qWarning("Vokari: no lock against a second instance at %s: %s", qPrintable(m_path), qPrintable(qt_error_string(errno)));
-        return true;
+    const QByteArray path = QFile::encodeName(m_path);
+    // A few tries: the file may be removed by the instance that is just ending, between our open
+    // and our lock.
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        // Never through a link: in a shared temporary folder the name could point anywhere.
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            qWarning("Vokari: no lock against a second instance at %s: %s", qPrintable(m_path),
+                     qPrintable(qt_error_string(errno)));
+            return true;
+        }
+        struct stat held{};
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::getuid()) {
+            // Another user's file could be held to keep this user's Vokari from starting.
+            qWarning("Vokari: the lock file %s is not this user's own; running without it", qPrintable(m_path));
+            ::close(fd);
+            return true;
+        }
+        int result = 0;
+        do
+            result = ::flock(fd, LOCK_EX | LOCK_NB);
+        while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK)
+                return false;
+            qWarning("Vokari: no lock against a second instance at %s: %s", qPrintable(m_path),
+                     qPrintable(qt_error_string(error)));
+            return true;
+        }
+        struct stat named{};
+        if (::stat(path.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            m_fd = fd;
+            return true;
+        }
+        ::close(fd);   // locked a file that was removed meanwhile
     }
-    struct stat file{};
-    if (::fstat(fd, &file) != 0 || !S_ISREG(file.st_mode) || file.st_uid != ::getuid()) {
-        // Another user's file could be held to keep this user's Vokari from starting.
-        qWarning("Vokari: the lock file %s is not this user's own; running without it", qPrintable(m_path));
-        ::close(fd);
-        return true;
-    }
-    int result = 0;
-    do
-        result = ::flock(fd, LOCK_EX | LOCK_NB);
-    while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        const int error = errno;
-        ::close(fd);
-        if (error == EWOULDBLOCK)
-            return false;
-        qWarning("Vokari: no lock against a second instance at %s: %s", qPrintable(m_path), qPrintable(qt_error_string(error)));
-        return true;
-    }
-    m_fd = fd;
+    qWarning("Vokari: no lock against a second instance at %s: it keeps being removed", qPrintable(m_path));
     return true;
 }

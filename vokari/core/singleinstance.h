@@ -4,7 +4,8 @@
 
 // One Vokari per user: a lock on the file "VokariRunning.lock" in $XDG_RUNTIME_DIR (else the
 // temporary folder, per user). The lock is the system's (flock): it goes with its process however
-// that ends, so a crashed instance leaves nothing to take over, and taking it writes nothing.
+// that ends, so a crashed instance leaves nothing to take over, and taking it writes nothing. An
+// instance that ends normally removes the file.
 class SingleInstance
 {
 public:
