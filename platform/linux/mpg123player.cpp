@@ -2,6 +2,7 @@
 
 #include "audiooutput.h"
 #include "id3v2.h"
+#include "sharedlibrary.h"
 #include "trace.h"
 
 #include <QFile>
@@ -18,9 +19,58 @@ namespace {
 
 constexpr int PieceMs = 20;
 
+// The header may map a name to the large-file variant (mpg123_param to mpg123_param2, say); the
+// library exports the mapped name.
+#define VOKARI_MAPPED_NAME(function) VOKARI_NAME_OF(function)
+#define VOKARI_NAME_OF(function) #function
+
+// libmpg123, opened when music is first opened rather than with the program: most runs play none.
+struct Libmpg123
+{
+    decltype(&mpg123_delete) destroy = nullptr;
+    decltype(&mpg123_format) format = nullptr;
+    decltype(&mpg123_format_none) format_none = nullptr;
+    decltype(&mpg123_getformat) getformat = nullptr;
+    decltype(&mpg123_init) init = nullptr;
+    decltype(&mpg123_new) create = nullptr;
+    decltype(&mpg123_open) open = nullptr;
+    decltype(&mpg123_param) param = nullptr;
+    decltype(&mpg123_plain_strerror) plain_strerror = nullptr;
+    decltype(&mpg123_rates) rates = nullptr;
+    decltype(&mpg123_read) read = nullptr;
+    decltype(&mpg123_strerror) strerror = nullptr;
+    QString error;   // empty when all were found and the library initialised
+};
+
+const Libmpg123 &libmpg123()
+{
+    static const Libmpg123 loaded = [] {
+        SharedLibrary library("libmpg123.so.0");
+        Libmpg123 api;
+        const bool found = library.resolve(api.destroy, VOKARI_MAPPED_NAME(mpg123_delete))
+                           && library.resolve(api.format, VOKARI_MAPPED_NAME(mpg123_format))
+                           && library.resolve(api.format_none, VOKARI_MAPPED_NAME(mpg123_format_none))
+                           && library.resolve(api.getformat, VOKARI_MAPPED_NAME(mpg123_getformat))
+                           && library.resolve(api.init, VOKARI_MAPPED_NAME(mpg123_init))
+                           && library.resolve(api.create, VOKARI_MAPPED_NAME(mpg123_new))
+                           && library.resolve(api.open, VOKARI_MAPPED_NAME(mpg123_open))
+                           && library.resolve(api.param, VOKARI_MAPPED_NAME(mpg123_param))
+                           && library.resolve(api.plain_strerror, VOKARI_MAPPED_NAME(mpg123_plain_strerror))
+                           && library.resolve(api.rates, VOKARI_MAPPED_NAME(mpg123_rates))
+                           && library.resolve(api.read, VOKARI_MAPPED_NAME(mpg123_read))
+                           && library.resolve(api.strerror, VOKARI_MAPPED_NAME(mpg123_strerror));
+        if (!found)
+            api.error = u"libmpg123 could not be loaded: "_s + library.error();
+        else if (api.init() != MPG123_OK)   // a no-op since 1.27, needed before
+            api.error = u"libmpg123 did not initialise"_s;
+        return api;
+    }();
+    return loaded;
+}
+
 struct Mpg123Deleter
 {
-    void operator()(mpg123_handle *handle) const { mpg123_delete(handle); }
+    void operator()(mpg123_handle *handle) const { libmpg123().destroy(handle); }
 };
 using Decoder = std::unique_ptr<mpg123_handle, Mpg123Deleter>;
 
@@ -36,32 +86,32 @@ struct OpenDecoder
 // file's own rate and channel count and needs no conversion.
 OpenDecoder openDecoder(const QString &path)
 {
-    static const bool initialised = mpg123_init() == MPG123_OK;   // a no-op since 1.27, needed before
-    if (!initialised)
-        return {{}, 0, 0, u"libmpg123 did not initialise"_s};
+    const Libmpg123 &mpg = libmpg123();
+    if (!mpg.error.isEmpty())
+        return {{}, 0, 0, mpg.error};
     if (!QFileInfo(path).isFile())
         return {{}, 0, 0, u"no such file"_s};
 
     int error = MPG123_OK;
-    Decoder decoder(mpg123_new(nullptr, &error));
+    Decoder decoder(mpg.create(nullptr, &error));
     if (!decoder)
-        return {{}, 0, 0, QString::fromUtf8(mpg123_plain_strerror(error))};
-    mpg123_param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-    mpg123_format_none(decoder.get());
+        return {{}, 0, 0, QString::fromUtf8(mpg.plain_strerror(error))};
+    mpg.param(decoder.get(), MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg.format_none(decoder.get());
     const long *rates = nullptr;
     size_t rateCount = 0;
-    mpg123_rates(&rates, &rateCount);
+    mpg.rates(&rates, &rateCount);
     for (size_t i = 0; i < rateCount; ++i)
-        mpg123_format(decoder.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        mpg.format(decoder.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-    if (mpg123_open(decoder.get(), QFile::encodeName(path).constData()) != MPG123_OK)
-        return {{}, 0, 0, QString::fromUtf8(mpg123_strerror(decoder.get()))};
+    if (mpg.open(decoder.get(), QFile::encodeName(path).constData()) != MPG123_OK)
+        return {{}, 0, 0, QString::fromUtf8(mpg.strerror(decoder.get()))};
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     // Finding the format means finding a first frame; a file with none is no MP3.
-    if (mpg123_getformat(decoder.get(), &rate, &channels, &encoding) != MPG123_OK)
-        return {{}, 0, 0, u"no MPEG audio found: "_s + QString::fromUtf8(mpg123_strerror(decoder.get()))};
+    if (mpg.getformat(decoder.get(), &rate, &channels, &encoding) != MPG123_OK)
+        return {{}, 0, 0, u"no MPEG audio found: "_s + QString::fromUtf8(mpg.strerror(decoder.get()))};
     if (rate <= 0 || channels < 1 || channels > 2)
         return {{}, 0, 0, u"unsupported audio format"_s};
     return {std::move(decoder), rate, channels, {}};
@@ -210,7 +260,7 @@ bool Mpg123Player::playFile(const Request &request)
                 return false;
             }
             size_t bytes = 0;
-            result = mpg123_read(input.decoder.get(), piece.data(), piece.size() * sizeof(qint16), &bytes);
+            result = libmpg123().read(input.decoder.get(), piece.data(), piece.size() * sizeof(qint16), &bytes);
             const qsizetype frames = qsizetype(bytes / sizeof(qint16) / size_t(input.channels));
             if (frames > 0) {
                 m_stream->write(piece.data(), frames);
@@ -220,7 +270,7 @@ bool Mpg123Player::playFile(const Request &request)
         if (result != MPG123_NEW_FORMAT)
             break;   // MPG123_DONE at the end; a damaged rest of the file ends the music as well
         int encoding = 0;
-        if (mpg123_getformat(input.decoder.get(), &input.rate, &input.channels, &encoding) != MPG123_OK
+        if (libmpg123().getformat(input.decoder.get(), &input.rate, &input.channels, &encoding) != MPG123_OK
             || input.rate <= 0 || input.channels < 1 || input.channels > 2)
             break;
     }

@@ -8,6 +8,7 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/mpg123player.h ${CMAKE_CURRENT_LIST_DIR}/mpg123player.cpp
     ${CMAKE_CURRENT_LIST_DIR}/id3v2.h ${CMAKE_CURRENT_LIST_DIR}/id3v2.cpp
 )
-target_link_libraries(vokari_platform PRIVATE PkgConfig::MPG123)
+# libmpg123 is opened when music is first opened (sharedlibrary.h): headers only.
+target_include_directories(vokari_platform PRIVATE $<TARGET_PROPERTY:PkgConfig::MPG123,INTERFACE_INCLUDE_DIRECTORIES>)
 # libsndfile is opened when a sound first plays (sharedlibrary.h): headers only.
 target_include_directories(vokari_platform PRIVATE $<TARGET_PROPERTY:PkgConfig::SNDFILE,INTERFACE_INCLUDE_DIRECTORIES>)

@@ -17,7 +17,9 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/terminationsignals.cpp
     ${CMAKE_CURRENT_LIST_DIR}/tracedservices.h ${CMAKE_CURRENT_LIST_DIR}/tracedservices.cpp
 )
-target_link_libraries(vokari_platform PRIVATE PkgConfig::ALSA Qt6::DBus Qt6::Gui ${CMAKE_DL_LIBS})
+# libasound is opened by the first mixer (sharedlibrary.h): headers only.
+target_include_directories(vokari_platform PRIVATE $<TARGET_PROPERTY:PkgConfig::ALSA,INTERFACE_INCLUDE_DIRECTORIES>)
+target_link_libraries(vokari_platform PRIVATE Qt6::DBus Qt6::Gui ${CMAKE_DL_LIBS})
 # libcurl and libmosquitto are opened when first used (sharedlibrary.h): only their headers here.
 target_include_directories(vokari_platform PRIVATE
     $<TARGET_PROPERTY:PkgConfig::CURL,INTERFACE_INCLUDE_DIRECTORIES>
