@@ -36,7 +36,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # These libraries are opened when first used, so dpkg-shlibdeps cannot see them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qt6-qpa-plugins, espeak-ng-data, libcurl4 (>= 7.88), libmosquitto1 (>= 2.0), libpulse0 (>= 16.1), libsndfile1 (>= 1.2), libespeak-ng1 (>= 1.51)")
+    "qt6-qpa-plugins, espeak-ng-data, libcurl4 (>= 7.88), libmosquitto1 (>= 2.0), libpulse0 (>= 16.1), libsndfile1 (>= 1.2), libespeak-ng1 (>= 1.51), libasound2 (>= 1.2), libmpg123-0 (>= 1.31)")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk | fonts-nanum, pulseaudio | pipewire-pulse")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "speech-dispatcher")
 

@@ -40,9 +40,9 @@ if grep -vE '^\./usr/lib/((systemd/(user/.*)?)|(speech-dispatcher-modules/(sd_vo
 
 depends=$(dpkg-deb --field "$deb" Depends)
 echo "depends: $depends"
-# libcurl, libmosquitto, libespeak-ng, libpulse and libsndfile are opened at run time, so the
+# libcurl, libmosquitto, libespeak-ng, libpulse, libsndfile, libasound and libmpg123 are opened at run time, so the
 # package must name them itself.
-for lib in libqt6widgets6 libqt6network6 libcurl libmosquitto1 libespeak-ng libpulse0 libsndfile1 qt6-qpa-plugins espeak-ng-data; do
+for lib in libqt6widgets6 libqt6network6 libcurl libmosquitto1 libespeak-ng libpulse0 libsndfile1 libasound2 libmpg123-0 qt6-qpa-plugins espeak-ng-data; do
   grep -q "$lib" <<<"$depends" || { echo "Depends lacks $lib"; failed=1; }
 done
 
