@@ -43,22 +43,22 @@ const Libasound &alsa()
         SharedLibrary library("libasound.so.2");
         Libasound found;
         found.loaded = library.resolve(found.lib_error_set_handler, "snd_lib_error_set_handler")
-                           && library.resolve(found.mixer_attach, "snd_mixer_attach")
-                           && library.resolve(found.mixer_close, "snd_mixer_close")
-                           && library.resolve(found.mixer_find_selem, "snd_mixer_find_selem")
-                           && library.resolve(found.mixer_load, "snd_mixer_load")
-                           && library.resolve(found.mixer_open, "snd_mixer_open")
-                           && library.resolve(found.mixer_selem_get_playback_volume, "snd_mixer_selem_get_playback_volume")
-                           && library.resolve(found.mixer_selem_get_playback_volume_range, "snd_mixer_selem_get_playback_volume_range")
-                           && library.resolve(found.mixer_selem_has_playback_channel, "snd_mixer_selem_has_playback_channel")
-                           && library.resolve(found.mixer_selem_has_playback_volume, "snd_mixer_selem_has_playback_volume")
-                           && library.resolve(found.mixer_selem_id_set_index, "snd_mixer_selem_id_set_index")
-                           && library.resolve(found.mixer_selem_id_set_name, "snd_mixer_selem_id_set_name")
-                           && library.resolve(found.mixer_selem_id_sizeof, "snd_mixer_selem_id_sizeof")
-                           && library.resolve(found.mixer_selem_is_playback_mono, "snd_mixer_selem_is_playback_mono")
-                           && library.resolve(found.mixer_selem_register, "snd_mixer_selem_register")
-                           && library.resolve(found.mixer_selem_set_playback_volume, "snd_mixer_selem_set_playback_volume")
-                           && library.resolve(found.mixer_selem_set_playback_volume_all, "snd_mixer_selem_set_playback_volume_all");
+                      && library.resolve(found.mixer_attach, "snd_mixer_attach")
+                      && library.resolve(found.mixer_close, "snd_mixer_close")
+                      && library.resolve(found.mixer_find_selem, "snd_mixer_find_selem")
+                      && library.resolve(found.mixer_load, "snd_mixer_load")
+                      && library.resolve(found.mixer_open, "snd_mixer_open")
+                      && library.resolve(found.mixer_selem_get_playback_volume, "snd_mixer_selem_get_playback_volume")
+                      && library.resolve(found.mixer_selem_get_playback_volume_range, "snd_mixer_selem_get_playback_volume_range")
+                      && library.resolve(found.mixer_selem_has_playback_channel, "snd_mixer_selem_has_playback_channel")
+                      && library.resolve(found.mixer_selem_has_playback_volume, "snd_mixer_selem_has_playback_volume")
+                      && library.resolve(found.mixer_selem_id_set_index, "snd_mixer_selem_id_set_index")
+                      && library.resolve(found.mixer_selem_id_set_name, "snd_mixer_selem_id_set_name")
+                      && library.resolve(found.mixer_selem_id_sizeof, "snd_mixer_selem_id_sizeof")
+                      && library.resolve(found.mixer_selem_is_playback_mono, "snd_mixer_selem_is_playback_mono")
+                      && library.resolve(found.mixer_selem_register, "snd_mixer_selem_register")
+                      && library.resolve(found.mixer_selem_set_playback_volume, "snd_mixer_selem_set_playback_volume")
+                      && library.resolve(found.mixer_selem_set_playback_volume_all, "snd_mixer_selem_set_playback_volume_all");
         return found;
     }();
     return api;
