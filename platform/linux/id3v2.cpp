@@ -46,6 +46,20 @@ QByteArray resynchronised(const QByteArray &data)
     return out;
 }
 
+// ID3v2 "Latin-1" frames of Korean files mostly hold the bytes of the Windows code page (CP949),
+// sometimes UTF-8; true Latin-1 text rarely reads as either without an error.
+QString fromLegacyBytes(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString asUtf8 = utf8(bytes);
+    if (!utf8.hasError())
+        return asUtf8;
+    const QString asCp949 = fromCp949(bytes);
+    if (!asCp949.contains(QChar::ReplacementCharacter))
+        return asCp949;
+    return QString::fromLatin1(bytes);
+}
+
 // The strings of a UTF-16 text: each may begin with its own byte order mark; bigEndian is the
 // order of a string without one.
 QStringList utf16Strings(QByteArrayView data, bool bigEndianDefault)
@@ -120,18 +134,6 @@ QString *fieldOf(Mp3Tags &tags, QByteArrayView id)
 }
 
 } // namespace
-
-QString fromLegacyBytes(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString asUtf8 = utf8(bytes);
-    if (!utf8.hasError())
-        return asUtf8;
-    const QString asCp949 = fromCp949(bytes);
-    if (!asCp949.contains(QChar::ReplacementCharacter))
-        return asCp949;
-    return QString::fromLatin1(bytes);
-}
 
 Mp3Tags readId3v2Tags(QIODevice &file)
 {

@@ -2,7 +2,6 @@
 
 #include "mp3player.h"
 
-#include <QByteArray>
 #include <QString>
 
 class QIODevice;
@@ -13,7 +12,3 @@ class QIODevice;
 // empty texts. Only the frames wanted are read; the rest (pictures, mostly) are skipped.
 Mp3Tags readId3v2Tags(QIODevice &file);
 Mp3Tags readId3v2Tags(const QString &path);
-
-// ID3v2 "Latin-1" frames of Korean files mostly hold the bytes of the Windows code page (CP949),
-// sometimes UTF-8; true Latin-1 text rarely reads as either without an error.
-QString fromLegacyBytes(const QByteArray &bytes);

@@ -37,23 +37,24 @@ SingleInstance::~SingleInstance()
 
 bool SingleInstance::acquire()
 {
+    // Without a lock the program still runs, unguarded: better than refusing to start.
+    const auto unguarded = [this](const QString &why) {
+        qWarning("Vokari: no lock against a second instance at %s: %s", qPrintable(m_path), qPrintable(why));
+        return true;
+    };
     const QByteArray path = QFile::encodeName(m_path);
     // A few tries: the file may be removed by the instance that is just ending, between our open
     // and our lock.
     for (int attempt = 0; attempt < 10; ++attempt) {
         // Never through a link: in a shared temporary folder the name could point anywhere.
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd < 0) {
-            qWarning("Vokari: no lock against a second instance at %s: %s", qPrintable(m_path),
-                     qPrintable(qt_error_string(errno)));
-            return true;
-        }
+        if (fd < 0)
+            return unguarded(qt_error_string(errno));
         struct stat held{};
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_uid != ::getuid()) {
             // Another user's file could be held to keep this user's Vokari from starting.
-            qWarning("Vokari: the lock file %s is not this user's own; running without it", qPrintable(m_path));
             ::close(fd);
-            return true;
+            return unguarded(u"the file is not this user's own"_s);
         }
         int result = 0;
         do
@@ -64,9 +65,7 @@ bool SingleInstance::acquire()
             ::close(fd);
             if (error == EWOULDBLOCK)
                 return false;
-            qWarning("Vokari: no lock against a second instance at %s: %s", qPrintable(m_path),
-                     qPrintable(qt_error_string(error)));
-            return true;
+            return unguarded(qt_error_string(error));
         }
         struct stat named{};
         if (::stat(path.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
@@ -75,6 +74,5 @@ bool SingleInstance::acquire()
         }
         ::close(fd);   // locked a file that was removed meanwhile
     }
-    qWarning("Vokari: no lock against a second instance at %s: it keeps being removed", qPrintable(m_path));
-    return true;
+    return unguarded(u"it keeps being removed"_s);
 }

@@ -78,12 +78,6 @@ std::optional<MessageHandOver::Taken> MessageHandOver::take()
     return taken;
 }
 
-qsizetype MessageHandOver::waiting()
-{
-    const std::lock_guard lock(m_mutex);
-    return qsizetype(m_items.size());
-}
-
 bool MessageHandOver::more()
 {
     const std::lock_guard lock(m_mutex);
@@ -109,7 +103,7 @@ void MessageHandOver::drain()
     QElapsedTimer slice;
     slice.start();
     // What came in while this slice ran waits for the next one.
-    qsizetype left = waiting();
+    qsizetype left = size();
     while (left > 0) {
         auto taken = take();
         if (!taken)

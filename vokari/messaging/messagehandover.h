@@ -87,7 +87,6 @@ private:
     };
 
     std::optional<Taken> take();
-    qsizetype waiting();
     // Ends a slice: true when items are left, and the drain must come back for them.
     bool more();
     void drain();
