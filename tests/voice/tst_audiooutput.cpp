@@ -104,6 +104,10 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             QSKIP("no private PulseAudio server (run through scripts/with-test-services.sh)");
+        // A server of its own: on one shared with the tests running beside it, their streams
+        // change what the server tells this one, which would count as wake-ups here.
+        OwnSoundServer server;
+        QVERIFY(server.start());
         const QString application = u"Vokari rest test"_s;
         PulseOutput output(application, std::chrono::milliseconds(1000));
         auto stream = output.openStream(u"rest"_s, AudioFormat{22050, 1});
@@ -141,6 +145,10 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             QSKIP("no private PulseAudio server (run through scripts/with-test-services.sh)");
+        // A server of its own: on one shared with the tests running beside it, their streams
+        // change what the server tells this one, which would count as wake-ups here.
+        OwnSoundServer server;
+        QVERIFY(server.start());
         const QString application = u"Vokari quiet test"_s;
         PulseOutput output(application, std::chrono::seconds(60));
         auto stream = output.openStream(u"quiet"_s, AudioFormat{22050, 1});
