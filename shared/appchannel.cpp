@@ -1,8 +1,8 @@
 #include "appchannel.h"
 
-#include <QDeadlineTimer>
+#include "localsocket.h"
+
 #include <QDir>
-#include <QLocalSocket>
 #include <QStandardPaths>
 #include <QtEndian>
 
@@ -82,20 +82,7 @@ bool send(const QString &text, int replyTimeoutMs)
 
 bool sendTo(const QString &socketPath, const QString &text, int replyTimeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(socketPath);
-    if (!socket.waitForConnected(1000))
-        return false;
-    socket.write(encodeRequest(text));
-    // A long text takes a while to hand over; only the wait for the answer is short.
-    const QDeadlineTimer handOver(5000);
-    while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(int(handOver.remainingTime())))
-            return false;
-    }
-    socket.waitForReadyRead(replyTimeoutMs);
-    socket.abort();
-    return true;
+    return LocalSocket::deliver(socketPath, encodeRequest(text), 1000, 5000, replyTimeoutMs);
 }
 
 } // namespace AppChannel

@@ -12,3 +12,7 @@ target_sources(vokari_shared PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/tavrin.h ${CMAKE_CURRENT_LIST_DIR}/tavrin.cpp
     ${CMAKE_CURRENT_LIST_DIR}/textlines.h ${CMAKE_CURRENT_LIST_DIR}/textlines.cpp
 )
+# The local socket the channel travels on is the platform's; only the sockets, no other system code.
+target_sources(vokari_shared PRIVATE
+    ${PROJECT_SOURCE_DIR}/platform/localsocket.h ${PROJECT_SOURCE_DIR}/platform/linux/localsocket.cpp)
+target_include_directories(vokari_shared PRIVATE ${PROJECT_SOURCE_DIR}/platform)

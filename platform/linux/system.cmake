@@ -1,4 +1,5 @@
-# Program folder, shell, HTTP client, MQTT client, local address, version, volume, power off.
+# Program folder, shell, HTTP client, MQTT client, local address and IP addresses, version, volume,
+# power off.
 # Paths are relative to this file.
 target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/alsawavevolume.h ${CMAKE_CURRENT_LIST_DIR}/alsawavevolume.cpp
@@ -7,6 +8,7 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/curlhttpclient.h ${CMAKE_CURRENT_LIST_DIR}/curlhttpclient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/desktopshell.h ${CMAKE_CURRENT_LIST_DIR}/desktopshell.cpp
     ${CMAKE_CURRENT_LIST_DIR}/displayplatform.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ipaddress.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../filewriting.h ${CMAKE_CURRENT_LIST_DIR}/filewriting.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../mqttclient.h ${CMAKE_CURRENT_LIST_DIR}/mosquittoclient.cpp
     ${CMAKE_CURRENT_LIST_DIR}/logindpower.h ${CMAKE_CURRENT_LIST_DIR}/logindpower.cpp

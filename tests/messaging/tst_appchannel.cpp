@@ -1,14 +1,19 @@
 #include "appchannel.h"
 #include "appchannelserver.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSignalSpy>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
 
+#include <cerrno>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -192,6 +197,72 @@ private slots:
         QVERIFY(AppChannel::send(u"들려요"_s));
         QTRY_COMPARE(received.size(), 1);
         QCOMPARE(received[0][0].toString(), u"들려요"_s);
+    }
+
+    void clientLeavingItsAnswersUnreadIsLetGo()
+    {
+        AppChannelServer server;
+        QVERIFY(server.listen());
+        QSignalSpy received(&server, &AppChannelServer::copyDataReceived);
+        const QByteArray path = AppChannel::serverName().toLocal8Bit();
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
+        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+
+        // Requests without end, answers never read: once its socket is full of answers and more
+        // wait, the client is let go instead of being kept in memory.
+        const QByteArray batch = AppChannel::encodeRequest(QString()).repeated(1000);
+        qsizetype at = 0;
+        bool letGo = false;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (!letGo && elapsed.elapsed() < 20000) {
+            const ssize_t n = ::send(fd, batch.constData() + at, size_t(batch.size() - at), MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0)
+                at = (at + n) % batch.size();
+            letGo = n < 0 && errno != EAGAIN;
+            QCoreApplication::processEvents();
+        }
+        ::close(fd);
+        QVERIFY(letGo);
+        QVERIFY(received.size() > 1000);
+        QCOMPARE(server.clientCount(), 0);
+        QVERIFY(AppChannel::send(u"다음"_s));
+        QTRY_COMPARE(received.constLast()[0].toString(), u"다음"_s);
+    }
+
+    void socketIsThisUsersOnlyAtAnyDepth()
+    {
+        {
+            AppChannelServer server;
+            QVERIFY(server.listen());
+            const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                              | QFile::WriteOther | QFile::ExeOther;
+            QCOMPARE(QFileInfo(AppChannel::serverName()).permissions() & others, QFile::Permissions());
+        }
+        // A runtime folder deeper than a socket address can name.
+        QTemporaryDir base;
+        const QString deep = base.filePath(QString(120, u'd'));
+        QVERIFY(QDir().mkpath(deep));
+        QVERIFY(QFile::setPermissions(deep, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(deep));
+        const auto restore = qScopeGuard([&] {
+            savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
+        });
+        QVERIFY(AppChannel::serverName().toLocal8Bit().size() > 108);
+
+        AppChannelServer server;
+        QVERIFY2(server.listen(), qPrintable(server.errorString()));
+        QSignalSpy received(&server, &AppChannelServer::copyDataReceived);
+        QVERIFY(AppChannel::send(u"깊은 곳"_s));
+        QTRY_COMPARE(received.size(), 1);
+        QCOMPARE(received[0][0].toString(), u"깊은 곳"_s);
+        AppChannelServer second;
+        QVERIFY(!second.listen());
+        QVERIFY(second.isNameTaken());
     }
 
     void lostSocketIsMadeAnew()

@@ -6,6 +6,7 @@
 #include "settings.h"
 #include "trace.h"
 
+#include <QHostInfo>
 #include <QNetworkInterface>
 #include <QTest>
 
@@ -105,6 +106,11 @@ private slots:
         QTest::newRow("another port") << u"127.0.0.1"_s << u"127.0.0.1"_s << 1 << true << true;
         QTest::newRow("another loopback address") << u"127.0.0.1"_s << u"127.0.0.2"_s << 0 << true << true;
         QTest::newRow("another computer") << QString() << u"192.0.2.1"_s << 0 << true << true;
+        QTest::newRow("loopback in short form") << u"127.0.0.1"_s << u"127.1"_s << 0 << true << false;
+        QTest::newRow("loopback in IPv6 form") << u"127.0.0.1"_s << u"::ffff:127.0.0.1"_s << 0 << true << false;
+        QTest::newRow("all interfaces, IPv6 loopback") << QString() << u"::1"_s << 0 << true << false;
+        QTest::newRow("all interfaces, this computer's name") << QString() << QHostInfo::localHostName() << 0 << true << false;
+        QTest::newRow("a blank ends no address") << u"127.0.0.1"_s << u"127.0.0.1 x"_s << 0 << true << true;
         // Without relay mode the message is said there and goes no further: no loop.
         QTest::newRow("relay mode off") << u"127.0.0.1"_s << u"127.0.0.1"_s << 0 << false << true;
     }

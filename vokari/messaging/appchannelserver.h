@@ -7,18 +7,20 @@
 #include <QString>
 #include <QTimer>
 
-class QLocalServer;
-class QLocalSocket;
+#include <memory>
+
+class QSocketNotifier;
 
 // The receiving end of the application channel (see appchannel.h): the local socket "Vokari",
 // open to this user only, for the program's whole run. Each request is answered with 2017 as
 // soon as its text has arrived, whatever becomes of the text, and then handed on.
 //
 // The channel holds up under misbehaving clients: a client must complete each request within a
-// time-out, requests above 1 MiB end the connection, and only so many clients stay connected (the
-// one that has waited longest gives way to a new one). When the socket is lost (the system ran out
-// of descriptors and the server closed, or the file was deleted), it is made anew. The socket's
-// folder is watched for that (inotify), so nothing wakes while the channel is idle.
+// time-out, requests above 1 MiB end the connection, a client that leaves its answers unread is let
+// go, and only so many clients stay connected (the one that has waited longest gives way to a new
+// one). Out of descriptors, the channel stops accepting for a while and then goes on. When the
+// socket file is lost (deleted, or another put in its place), it is made anew. The socket's folder
+// is watched for that (inotify), so nothing wakes while the channel is idle.
 class AppChannelServer : public QObject
 {
     Q_OBJECT
@@ -28,7 +30,8 @@ public:
     {
         int maxClients = 64;
         int frameTimeoutMs = 3000;     // to complete a request, counted from the last one
-        int watchIntervalMs = 1000;    // how soon a socket that could not be made anew is tried again
+        int watchIntervalMs = 1000;    // how soon a socket that could not be made anew, or accepting
+                                       // after running out of descriptors, is tried again
     };
 
     explicit AppChannelServer(QObject *parent = nullptr);
@@ -56,13 +59,19 @@ private:
     struct Connection;
 
     bool openSocket();
+    void closeSocket();
     void watchSocket();
     void newConnection();
-    void readRequests(QLocalSocket *socket, Connection *connection);
+    void readRequests(Connection *connection);
+    void answer(Connection *connection);
+    void drop(Connection *connection);
 
-    QLocalServer *m_server;
+    qintptr m_listener = -1;
+    std::unique_ptr<QSocketNotifier> m_accepting;
+    QString m_path;                // the socket file while listening
     QFileSystemWatcher m_folder;   // the socket's folder: a lost socket file shows up here
     QTimer m_retry;                // while the socket cannot be made anew
+    QTimer m_acceptAgain;          // while out of descriptors
     Limits m_limits;
     QList<QPointer<Connection>> m_clients;   // each a child of its socket; oldest first
     QString m_error;

@@ -4,6 +4,7 @@
 #include "cp949.h"
 #include "dialogs.h"
 #include "httpclient.h"
+#include "ipaddress.h"
 #include "messageserver.h"
 #include "messagingcontrols.h"
 #include "relaydialogs.h"
@@ -11,9 +12,7 @@
 #include "switchhost.h"
 #include "wireformat.h"
 
-#include <QHostAddress>
-#include <QHostInfo>
-#include <QNetworkInterface>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -30,25 +29,24 @@ QString fitField(const QString &text, int width)
 }
 
 // The addresses a relay target names, as far as they could be this computer.
-QList<QHostAddress> targetAddresses(const QString &address)
+QList<IpAddress> targetAddresses(const QString &address)
 {
     const QString host = address.toLower();
     if (host == u"localhost"_s)
-        return {QHostAddress(QHostAddress::LocalHost)};
-    if (host == QHostInfo::localHostName().toLower())
-        return QNetworkInterface::allAddresses();
-    QHostAddress literal;
-    if (literal.setAddress(address))
-        return {literal};
+        return {*IpAddress::parse(u"127.0.0.1"_s)};
+    if (host == hostName().toLower())
+        return IpAddress::own();
+    if (const std::optional<IpAddress> literal = IpAddress::parse(address))
+        return {*literal};
     return {};
 }
 
-bool isLocal(const QHostAddress &address)
+bool isLocal(const IpAddress &address)
 {
     if (address.isLoopback())
         return true;
-    const QList<QHostAddress> own = QNetworkInterface::allAddresses();
-    return std::any_of(own.cbegin(), own.cend(), [&](const QHostAddress &a) { return a.isEqual(address, QHostAddress::ConvertV4MappedToIPv4); });
+    const QList<IpAddress> own = IpAddress::own();
+    return std::find(own.cbegin(), own.cend(), address) != own.cend();
 }
 
 } // namespace
@@ -78,14 +76,13 @@ bool Relay::isOwnServer(const QString &address, const QString &port) const
     const int number = portText.isEmpty() ? 80 : portText.toInt(&ok);
     if (!ok)
         return false;
-    const QList<QHostAddress> targets = targetAddresses(trimBlanks(address));
+    const QList<IpAddress> targets = targetAddresses(trimBlanks(address));
     for (const MessageServer::Endpoint &endpoint : m_server.endpoints()) {
-        if (endpoint.port != number)
+        const std::optional<IpAddress> bound = IpAddress::parse(endpoint.address);
+        if (endpoint.port != number || !bound)
             continue;
-        const QHostAddress bound(endpoint.address);
-        for (const QHostAddress &target : targets) {
-            if (bound == QHostAddress(QHostAddress::AnyIPv4) ? isLocal(target)
-                                                              : target.isEqual(bound, QHostAddress::ConvertV4MappedToIPv4))
+        for (const IpAddress &target : targets) {
+            if (bound->isAny() ? isLocal(target) : target == *bound)
                 return true;
         }
     }
