@@ -128,6 +128,24 @@ private:
     snd_mixer_elem_t *m_element = nullptr;
 };
 
+quint32 volumeOf(snd_mixer_elem_t *element)
+{
+    long min = 0;
+    long max = 0;
+    alsa().mixer_selem_get_playback_volume_range(element, &min, &max);
+    const auto level = [&](snd_mixer_selem_channel_id_t channel) -> quint32 {
+        long raw = min;
+        if (alsa().mixer_selem_get_playback_volume(element, channel, &raw) < 0 || max <= min)
+            return 0;
+        const double share = double(qBound(min, raw, max) - min) / double(max - min);
+        return quint32(std::lround(share * 65535.0));
+    };
+    // A mono element (one volume for all channels) reads the same on both sides.
+    const quint32 left = level(SND_MIXER_SCHN_FRONT_LEFT);
+    const quint32 right = alsa().mixer_selem_is_playback_mono(element) ? left : level(SND_MIXER_SCHN_FRONT_RIGHT);
+    return left | (right << 16);
+}
+
 bool isRightSide(snd_mixer_selem_channel_id_t channel)
 {
     return channel == SND_MIXER_SCHN_FRONT_RIGHT || channel == SND_MIXER_SCHN_REAR_RIGHT
@@ -144,23 +162,15 @@ bool AlsaWaveVolume::supported()
 quint32 AlsaWaveVolume::get()
 {
     const Mixer mixer;
-    snd_mixer_elem_t *element = mixer.element();
-    if (!element)
-        return 0;
-    long min = 0;
-    long max = 0;
-    alsa().mixer_selem_get_playback_volume_range(element, &min, &max);
-    const auto level = [&](snd_mixer_selem_channel_id_t channel) -> quint32 {
-        long raw = min;
-        if (alsa().mixer_selem_get_playback_volume(element, channel, &raw) < 0 || max <= min)
-            return 0;
-        const double share = double(qBound(min, raw, max) - min) / double(max - min);
-        return quint32(std::lround(share * 65535.0));
-    };
-    // A mono element (one volume for all channels) reads the same on both sides.
-    const quint32 left = level(SND_MIXER_SCHN_FRONT_LEFT);
-    const quint32 right = alsa().mixer_selem_is_playback_mono(element) ? left : level(SND_MIXER_SCHN_FRONT_RIGHT);
-    return left | (right << 16);
+    return mixer.element() ? volumeOf(mixer.element()) : 0;
+}
+
+std::optional<quint32> AlsaWaveVolume::read()
+{
+    const Mixer mixer;
+    if (!mixer.element())
+        return std::nullopt;
+    return volumeOf(mixer.element());
 }
 
 void AlsaWaveVolume::set(quint32 value)

@@ -14,4 +14,5 @@ public:
     bool supported() override;
     quint32 get() override;
     void set(quint32 value) override;
+    std::optional<quint32> read() override;
 };

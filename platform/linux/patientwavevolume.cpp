@@ -40,11 +40,10 @@ struct PatientWaveVolume::Shared
             }
             const quint64 question = asked;
             lock.unlock();
-            const bool isSupported = mixer->supported();
-            const quint32 value = isSupported ? mixer->get() : 0;
+            const std::optional<quint32> value = mixer->read();
             lock.lock();
-            supported = isSupported;
-            volume = value;
+            supported = value.has_value();
+            volume = value.value_or(0);
             answered = question;
         }
     }
