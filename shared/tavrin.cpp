@@ -1,6 +1,5 @@
 #include "tavrin.h"
 
-#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <limits>
@@ -95,9 +94,10 @@ QString tagBuild(QStringView content, QStringView name)
 
 TVersionInformation versionRecord(const QString &fileVersion)
 {
-    // Windows writes the version resource's text with ", " as often as with ".".
-    static const QRegularExpression separator(u"[.,]"_s);
-    const QStringList parts = fileVersion.split(separator);
+    // Windows writes the version resource's text with ", " as often as with ".". No regular
+    // expression for that: this runs at every start, and the first one a program compiles costs it
+    // a quarter of a millisecond.
+    const QStringList parts = QString(fileVersion).replace(u',', u'.').split(u'.');
     qint32 numbers[4] = {};
     for (qsizetype i = 0; i < 4 && i < parts.size(); ++i) {
         bool ok = false;
