@@ -37,7 +37,11 @@ public:
                 return;
             }
         }
-        std::memcpy(m_address.sun_path, bytes.constData(), size_t(bytes.size()) + 1);
+        // Filled on the stack, where the fortified copy knows the field's size and checks it.
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()) + 1);
+        m_address = address;
         m_valid = !bytes.isEmpty();
     }
     ~UnixAddress()
