@@ -14,7 +14,8 @@ class UserDictionary;
 int scaledRate(int wordsPerMinute, int rate);
 
 // The profile as the text front end sees it: a neural model's folder is read as the model's
-// language ("ko"), an espeak-ng voice as itself.
+// language ("ko"), an espeak-ng voice as itself, and a folder that is no usable model as the
+// espeak-ng voice that speaks in its place.
 VoiceProfile readingProfile(const VoiceProfile &profile);
 
 // The text as the engine is asked to say it: plain text respelled as it is pronounced (where the

@@ -80,14 +80,27 @@ VoiceProfile readingProfile(const VoiceProfile &profile)
     VoiceProfile reading = profile;
     if (!isModelFolder(profile.voice))
         return reading;
-    // Asked for every message: the model's metadata is read once per folder.
+    // Asked for every message: a usable model's language is read once per folder. A folder that is
+    // no usable model is spoken by espeak-ng's default voice instead, so it is read as that voice
+    // reads; it is looked at again the next time, since it may have become one.
     static std::mutex mutex;
     static QHash<QString, QString> languages;
+    {
+        std::lock_guard lock(mutex);
+        const auto known = languages.constFind(profile.voice);
+        if (known != languages.cend()) {
+            reading.voice = *known;
+            return reading;
+        }
+    }
+    const NeuralModel model = inspectNeuralModel(profile.voice);
+    if (!model.usable()) {
+        reading.voice = VoiceProfile().voice;
+        return reading;
+    }
     std::lock_guard lock(mutex);
-    auto it = languages.find(profile.voice);
-    if (it == languages.end())
-        it = languages.insert(profile.voice, inspectNeuralModel(profile.voice).language);
-    reading.voice = *it;
+    languages.insert(profile.voice, model.language);
+    reading.voice = model.language;
     return reading;
 }
 

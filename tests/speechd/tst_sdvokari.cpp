@@ -130,6 +130,7 @@ public:
     }
 
     QStringList traced(const QString &ev) const { return TraceReader(m_tracePath).texts(ev); }
+    QString tracePath() const { return m_tracePath; }
     QStringList wavFiles() const { return QDir(m_wavDir).entryList({u"*.wav"_s}, QDir::Files, QDir::Name); }
     WavFile wav(const QString &name) const { return WavFile::read(m_wavDir + u'/' + name); }
 
@@ -252,6 +253,29 @@ private slots:
         QCOMPARE(wav.sampleRate, 22050);
         QVERIFY(wav.samples.size() > 4 * 441);
         QCOMPARE(wav.samples.size() % 441, 0);
+    }
+
+    // A model that breaks after it was listed is spoken by espeak-ng's Korean voice instead, and
+    // the text is still read as Korean for it.
+    void brokenNeuralVoiceIsReadForTheVoiceThatSpeaks()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"app/voices/ko-tones"_s);
+        QVERIFY(makeNeuralModel(folder, {u"piper"_s}));
+        qputenv("VOKARI_APPDIR", QFile::encodeName(dir.filePath(u"app"_s)));
+        Module module(m_program, dir);
+        qunsetenv("VOKARI_APPDIR");
+        module.init();
+        QVERIFY(QFile::remove(folder + u"/tokens.txt"_s));
+        module.command("SET\nsynthesis_voice=" + u"ko-tones (신경망, 22050 Hz)"_s.toUtf8() + "\n.\n", 2);
+        module.command("SPEAK\n<speak>3시 정각.</speak>\n.\n");
+        QCOMPARE(module.reply(), QList<QByteArray>{"200 OK SPEAKING"});
+        QCOMPARE(module.eventsToEnd().last(), "702 END");
+        const QStringList engine = module.traced(u"engine"_s);
+        QCOMPARE(engine.size(), 1);
+        QVERIFY2(engine[0].contains(u"세시"_s), qPrintable(engine[0]));
+        QCOMPARE(TraceReader(module.tracePath()).events(u"refused"_s).size(), 1);
+        QCOMPARE(module.quit(), 0);
     }
 
     // STOP in the middle: the event STOP follows the marks reached so far, nothing comes after
