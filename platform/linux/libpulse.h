@@ -3,25 +3,35 @@
 #include <QString>
 
 #include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/mainloop.h>
 #include <pulse/error.h>
 #include <pulse/rtclock.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
-// The sound server's client library (its asynchronous API), opened by the first stream, on that
-// stream's thread: it and what it brings (some fifteen libraries) then load beside the start-up,
-// not before it.
+// The sound server's client library (its asynchronous API), opened by the first stream or volume
+// question, on that one's thread: it and what it brings (some fifteen libraries) then load beside
+// the start-up, not before it.
 struct Libpulse
 {
     decltype(&pa_context_connect) context_connect = nullptr;
     decltype(&pa_context_disconnect) context_disconnect = nullptr;
     decltype(&pa_context_errno) context_errno = nullptr;
+    decltype(&pa_context_get_sink_info_by_name) context_get_sink_info_by_name = nullptr;
     decltype(&pa_context_get_state) context_get_state = nullptr;
     decltype(&pa_context_new) context_new = nullptr;
     decltype(&pa_context_rttime_new) context_rttime_new = nullptr;
     decltype(&pa_context_rttime_restart) context_rttime_restart = nullptr;
+    decltype(&pa_context_set_sink_volume_by_name) context_set_sink_volume_by_name = nullptr;
     decltype(&pa_context_set_state_callback) context_set_state_callback = nullptr;
     decltype(&pa_context_unref) context_unref = nullptr;
+    decltype(&pa_mainloop_dispatch) mainloop_dispatch = nullptr;
+    decltype(&pa_mainloop_free) mainloop_free = nullptr;
+    decltype(&pa_mainloop_get_api) mainloop_get_api = nullptr;
+    decltype(&pa_mainloop_new) mainloop_new = nullptr;
+    decltype(&pa_mainloop_poll) mainloop_poll = nullptr;
+    decltype(&pa_mainloop_prepare) mainloop_prepare = nullptr;
     decltype(&pa_operation_get_state) operation_get_state = nullptr;
     decltype(&pa_operation_unref) operation_unref = nullptr;
     decltype(&pa_rtclock_now) rtclock_now = nullptr;

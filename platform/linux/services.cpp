@@ -5,6 +5,7 @@
 #include "desktopshell.h"
 #include "logindpower.h"
 #include "patientwavevolume.h"
+#include "pulsewavevolume.h"
 #include "tracedservices.h"
 
 #include <QByteArray>
@@ -29,7 +30,8 @@ SystemServices createSystemServices(Trace &trace)
     // The mixer of a sound server that does not answer must not hold start-up: a second and a
     // half, then the volume counts as not controllable.
     services.volume = std::make_unique<TracedWaveVolume>(
-        std::make_unique<PatientWaveVolume>(std::make_unique<AlsaWaveVolume>(), std::chrono::milliseconds(1500)),
+        std::make_unique<PatientWaveVolume>(std::make_unique<PulseWaveVolume>(std::make_unique<AlsaWaveVolume>()),
+                                            std::chrono::milliseconds(1500)),
         trace, dryRun);
     services.power = std::make_unique<TracedPower>(dryRun ? nullptr : std::make_unique<LogindPower>(), trace);
     return services;

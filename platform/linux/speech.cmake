@@ -6,6 +6,7 @@ target_sources(vokari_platform PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/nulloutput.h ${CMAKE_CURRENT_LIST_DIR}/nulloutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/libpulse.h ${CMAKE_CURRENT_LIST_DIR}/libpulse.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pulseoutput.h ${CMAKE_CURRENT_LIST_DIR}/pulseoutput.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pulsewavevolume.h ${CMAKE_CURRENT_LIST_DIR}/pulsewavevolume.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavwriter.h ${CMAKE_CURRENT_LIST_DIR}/wavwriter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/wavoutput.h ${CMAKE_CURRENT_LIST_DIR}/wavoutput.cpp
     ${CMAKE_CURRENT_LIST_DIR}/../speechtools.h ${CMAKE_CURRENT_LIST_DIR}/speechtools.cpp

@@ -1,3 +1,4 @@
+#include "linux/alsawavevolume.h"
 #include "linux/patientwavevolume.h"
 #include "services.h"
 #include "trace.h"
@@ -129,12 +130,15 @@ private slots:
 
     void noMixerMeansUnsupported()
     {
-        // An empty ALSA configuration knows no device at all, so nothing real can be reached.
+        // No sound server at the address given, and an empty ALSA configuration that knows no
+        // device at all: nothing real can be reached.
         QTemporaryDir dir;
         const QString empty = dir.filePath(u"empty.conf"_s);
         QFile file(empty);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
+        const QByteArray savedServer = qgetenv("PULSE_SERVER");
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath(u"no-server"_s)));
         qputenv("ALSA_CONFIG_PATH", QFile::encodeName(empty));
         // Services of its own: the mixer is first asked as they are made.
         Trace quiet;
@@ -144,6 +148,7 @@ private slots:
         if (!supported)
             services.volume->set(stereo(1, 2));   // silently nothing
         qunsetenv("ALSA_CONFIG_PATH");
+        savedServer.isNull() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", savedServer);
         QVERIFY(!supported);
         QCOMPARE(value, 0u);
     }
@@ -177,6 +182,8 @@ private slots:
         const auto [sinkLeft, sinkRight] = nullSinkVolume();
         QVERIFY(qAbs(sinkLeft - qRound(left * 65536.0 / 65535.0)) <= 1);
         QVERIFY(qAbs(sinkRight - qRound(right * 65536.0 / 65535.0)) <= 1);
+        // The sound server asked directly and ALSA's mixer of the same sink give the same numbers.
+        QCOMPARE(AlsaWaveVolume().get(), read);
     }
 
     void dryRunTracesAndRemembersWithoutSetting()
