@@ -78,12 +78,13 @@ cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/p
 log=$work/app/events.lst
 old=$work/app/events.old.lst
 # The event log begins anew past 16 MiB and keeps only the one before as events.old.lst, so a
-# watcher keeps a copy of every log that was set aside, for the count.
-( last=; n=0
+# watcher keeps every log that was set aside, for the count: a hard link (the same folder tree)
+# keeps the file when the next one takes its name, without copying 16 MiB during a round, and
+# `-ef` tells a new one from the last without a process.
+( n=0
   while kill -0 "$pid" 2>/dev/null; do
-      ino=$(stat -c %i "$old" 2>/dev/null || true)
-      if [[ -n $ino && $ino != "$last" ]]; then
-          n=$((n + 1)); cp "$old" "$work/rotated-$n.lst"; last=$ino
+      if [[ -e $old && ! ( $n -gt 0 && $old -ef $work/rotated-$n.lst ) ]]; then
+          n=$((n + 1)); ln "$old" "$work/rotated-$n.lst" 2>/dev/null || cp "$old" "$work/rotated-$n.lst"
       fi
       sleep 0.1
   done ) &
