@@ -135,10 +135,9 @@ quint32 volumeOf(snd_mixer_elem_t *element)
     alsa().mixer_selem_get_playback_volume_range(element, &min, &max);
     const auto level = [&](snd_mixer_selem_channel_id_t channel) -> quint32 {
         long raw = min;
-        if (alsa().mixer_selem_get_playback_volume(element, channel, &raw) < 0 || max <= min)
+        if (alsa().mixer_selem_get_playback_volume(element, channel, &raw) < 0)
             return 0;
-        const double share = double(qBound(min, raw, max) - min) / double(max - min);
-        return quint32(std::lround(share * 65535.0));
+        return WaveLevels::level(raw, min, max);
     };
     // A mono element (one volume for all channels) reads the same on both sides.
     const quint32 left = level(SND_MIXER_SCHN_FRONT_LEFT);
@@ -146,13 +145,26 @@ quint32 volumeOf(snd_mixer_elem_t *element)
     return left | (right << 16);
 }
 
-bool isRightSide(snd_mixer_selem_channel_id_t channel)
+} // namespace
+
+quint32 WaveLevels::level(long raw, long min, long max)
+{
+    if (max <= min)
+        return 0;
+    const double share = double(qBound(min, raw, max) - min) / double(max - min);
+    return quint32(std::lround(share * 65535.0));
+}
+
+long WaveLevels::raw(quint32 level, long min, long max)
+{
+    return min + std::lround(double(level) / 65535.0 * double(max - min));
+}
+
+bool WaveLevels::takesRight(int channel)
 {
     return channel == SND_MIXER_SCHN_FRONT_RIGHT || channel == SND_MIXER_SCHN_REAR_RIGHT
         || channel == SND_MIXER_SCHN_SIDE_RIGHT;
 }
-
-} // namespace
 
 bool AlsaWaveVolume::supported()
 {
@@ -161,8 +173,7 @@ bool AlsaWaveVolume::supported()
 
 quint32 AlsaWaveVolume::get()
 {
-    const Mixer mixer;
-    return mixer.element() ? volumeOf(mixer.element()) : 0;
+    return read().value_or(0);
 }
 
 std::optional<quint32> AlsaWaveVolume::read()
@@ -182,11 +193,8 @@ void AlsaWaveVolume::set(quint32 value)
     long min = 0;
     long max = 0;
     alsa().mixer_selem_get_playback_volume_range(element, &min, &max);
-    const auto raw = [&](quint32 level) {
-        return min + std::lround(double(level) / 65535.0 * double(max - min));
-    };
-    const long left = raw(value & 0xffff);
-    const long right = raw(value >> 16);
+    const long left = WaveLevels::raw(value & 0xffff, min, max);
+    const long right = WaveLevels::raw(value >> 16, min, max);
     if (alsa().mixer_selem_is_playback_mono(element)) {
         // Like a mono wave-out device: the low word is the volume, the high word is ignored.
         alsa().mixer_selem_set_playback_volume_all(element, left);
@@ -195,6 +203,6 @@ void AlsaWaveVolume::set(quint32 value)
     for (int c = 0; c <= SND_MIXER_SCHN_LAST; ++c) {
         const auto channel = static_cast<snd_mixer_selem_channel_id_t>(c);
         if (alsa().mixer_selem_has_playback_channel(element, channel))
-            alsa().mixer_selem_set_playback_volume(element, channel, isRightSide(channel) ? right : left);
+            alsa().mixer_selem_set_playback_volume(element, channel, WaveLevels::takesRight(c) ? right : left);
     }
 }

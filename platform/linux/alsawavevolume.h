@@ -16,3 +16,14 @@ public:
     void set(quint32 value) override;
     std::optional<quint32> read() override;
 };
+
+// How a wave-out volume (0..65535 per side) lands on a mixer element's channels. The sound server's
+// own volume uses the same rules, so it gives the numbers that ALSA's PulseAudio mixer gives.
+namespace WaveLevels {
+// The level of a raw value within the element's range [min, max], clamped to it.
+quint32 level(long raw, long min, long max);
+// The raw value for a level within [min, max].
+long raw(quint32 level, long min, long max);
+// Whether ALSA's channel number c (front, rear and side right) takes the right side's level.
+bool takesRight(int channel);
+} // namespace WaveLevels

@@ -1,11 +1,10 @@
 #include "pulsewavevolume.h"
 
+#include "alsawavevolume.h"
 #include "libpulse.h"
 
 #include <QDeadlineTimer>
 
-#include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace {
@@ -114,22 +113,7 @@ private:
 
 // ALSA's PulseAudio mixer shows the sink's channels in their order as the element's channels, with
 // the range 0 to the sink's normal volume. Left is the first, right the second.
-quint32 levelOf(pa_volume_t raw)
-{
-    const double share = double(std::min<pa_volume_t>(raw, PA_VOLUME_NORM)) / double(PA_VOLUME_NORM);
-    return quint32(std::lround(share * 65535.0));
-}
-
-pa_volume_t rawOf(quint32 level)
-{
-    return pa_volume_t(std::lround(double(level) / 65535.0 * double(PA_VOLUME_NORM)));
-}
-
-// The element's channels that take the right volume: front, rear and side right.
-bool isRightSide(unsigned channel)
-{
-    return channel == 1 || channel == 3 || channel == 7;
-}
+constexpr long SinkRangeTop = PA_VOLUME_NORM;
 
 } // namespace
 
@@ -148,8 +132,8 @@ std::optional<quint32> PulseWaveVolume::read()
     const std::optional<pa_cvolume> volume = server.sinkVolume();
     if (!volume || volume->channels == 0)
         return std::nullopt;
-    const quint32 left = levelOf(volume->values[0]);
-    const quint32 right = volume->channels > 1 ? levelOf(volume->values[1]) : left;
+    const quint32 left = WaveLevels::level(long(volume->values[0]), 0, SinkRangeTop);
+    const quint32 right = volume->channels > 1 ? WaveLevels::level(long(volume->values[1]), 0, SinkRangeTop) : left;
     return left | (right << 16);
 }
 
@@ -173,10 +157,10 @@ void PulseWaveVolume::set(quint32 value)
     std::optional<pa_cvolume> volume = server.sinkVolume();
     if (!volume || volume->channels == 0)
         return;
-    const pa_volume_t left = rawOf(value & 0xffff);
-    const pa_volume_t right = rawOf(value >> 16);
+    const auto left = pa_volume_t(WaveLevels::raw(value & 0xffff, 0, SinkRangeTop));
+    const auto right = pa_volume_t(WaveLevels::raw(value >> 16, 0, SinkRangeTop));
     // Like a mono wave-out device: the low word is the volume, the high word is ignored.
     for (unsigned c = 0; c < volume->channels; ++c)
-        volume->values[c] = volume->channels > 1 && isRightSide(c) ? right : left;
+        volume->values[c] = volume->channels > 1 && WaveLevels::takesRight(int(c)) ? right : left;
     server.setSinkVolume(*volume);
 }

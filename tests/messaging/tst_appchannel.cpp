@@ -41,6 +41,29 @@ QByteArray utf16le(const QString &text)
     return bytes;
 }
 
+// The channel's address, for clients that talk to the socket below Qt.
+sockaddr_un channelAddress()
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, AppChannel::serverName().toLocal8Bit().constData(), sizeof address.sun_path);
+    return address;
+}
+
+// A blocking connection to the channel, or -1.
+int connectToChannel()
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const sockaddr_un address = channelAddress();
+    if (::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 class TestAppChannel : public QObject
@@ -204,12 +227,8 @@ private slots:
         AppChannelServer server;
         QVERIFY(server.listen());
         QSignalSpy received(&server, &AppChannelServer::copyDataReceived);
-        const QByteArray path = AppChannel::serverName().toLocal8Bit();
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
-        QCOMPARE(::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        const int fd = connectToChannel();
+        QVERIFY(fd >= 0);
 
         // Requests without end, answers never read: once its socket is full of answers and more
         // wait, the client is let go instead of being kept in memory.
@@ -295,19 +314,11 @@ private slots:
         QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
 
         // Clients of our own hold descriptors on both sides until none is left.
-        const QByteArray path = AppChannel::serverName().toLocal8Bit();
         std::vector<int> clients;
         for (int i = 0; i < 200; ++i) {
-            const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const int fd = connectToChannel();
             if (fd < 0)
                 break;
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
-            if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
-                ::close(fd);
-                break;
-            }
             clients.push_back(fd);
             QTest::qWait(2);
         }
@@ -346,12 +357,9 @@ private slots:
     void staleSocketFileIsReplacedButALiveReceiverIsNot()
     {
         // A socket file left behind by a crashed run: bound, never listening, not removed.
-        const QByteArray path = AppChannel::serverName().toLocal8Bit();
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        qstrncpy(address.sun_path, path.constData(), sizeof address.sun_path);
-        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        const sockaddr_un address = channelAddress();
+        QCOMPARE(::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address), 0);
         ::close(fd);
 
         AppChannelServer first;

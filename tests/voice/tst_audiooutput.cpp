@@ -145,9 +145,7 @@ private slots:
     {
         if (qEnvironmentVariableIsEmpty("PULSE_SERVER"))
             QSKIP("no private PulseAudio server (run through scripts/with-test-services.sh)");
-        // A server of its own: on one shared with the tests running beside it, their streams
-        // change what the server tells this one, which would count as wake-ups here.
-        OwnSoundServer server;
+        OwnSoundServer server;                            // as above: wake-ups counted on a server of its own
         QVERIFY(server.start());
         const QString application = u"Vokari quiet test"_s;
         PulseOutput output(application, std::chrono::seconds(60));
