@@ -340,6 +340,48 @@ private slots:
         QTRY_COMPARE(m_received, (QStringList{u"message one"_s, u"command time"_s, u"message three"_s}));
     }
 
+    // After a read that emptied the socket, the server reads again only when new data is reported:
+    // every piece that comes later, on a connection kept open, must still be seen.
+    void requestsArrivingInPiecesOnOneConnectionAreEachAnswered()
+    {
+        Trace trace;
+        MessageServer server(trace);
+        watch(server);
+        const int port = testnet::freePort();
+        QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
+
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+        QVERIFY(socket.waitForConnected(1000));
+        QStringList expected;
+        for (int i = 0; i < 12; ++i) {
+            const QByteArray name = "piece" + QByteArray::number(i);
+            const QByteArray request = getRequest("/vokari=" + name + "=vokari");
+            // Whole, split in the request line, split in the blank line that ends it, byte by byte.
+            QList<QByteArray> pieces;
+            switch (i % 4) {
+            case 0: pieces = {request}; break;
+            case 1: pieces = {request.left(9), request.mid(9)}; break;
+            case 2: pieces = {request.chopped(2), request.right(2)}; break;
+            case 3:
+                for (const char c : request)
+                    pieces.append(QByteArray(1, c));
+                break;
+            }
+            for (const QByteArray &piece : std::as_const(pieces)) {
+                socket.write(piece);
+                QVERIFY(socket.waitForBytesWritten(1000));
+                if (pieces.size() < 10)
+                    QThread::msleep(15);   // the server reads what came and waits for more
+            }
+            const auto replies = readReplies(socket, 1);
+            QVERIFY2(replies.size() == 1, name.constData());
+            QCOMPARE(replies[0].status, 200);
+            expected.append(u"message "_s + QString::fromLatin1(name));
+        }
+        QTRY_COMPARE(m_received, expected);
+    }
+
     void floodAboveTheHighMarkIsTurnedAway()
     {
         Trace trace;

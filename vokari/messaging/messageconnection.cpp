@@ -196,14 +196,14 @@ void MessageConnection::beginRequest()
 
 // Requests that are already in the buffer (pipelined) are answered one after another here, without
 // a round through the event loop; a handler is only needed when a read or a write has to wait.
-void MessageConnection::serve(bool justRead)
+void MessageConnection::serve()
 {
     for (;;) {
         beast::error_code ec;
         if (!parseBuffered(ec)) {
             const std::size_t size = beast::read_size(m_buffer, 64 * 1024);
             if (size > 0)
-                return readMore(size, justRead);
+                return readMore(size);
             ec = http::error::buffer_overflow;
         }
         if (!answer(ec))
@@ -225,33 +225,14 @@ bool MessageConnection::parseBuffered(beast::error_code &ec)
     return false;
 }
 
-// A client that waits for its reply sends nothing before it has it, so right after a request was
-// read and answered, reading again would nearly always find nothing: a system call per request for
-// nothing. So when this thread has itself read the socket in the handler running now, it waits for
-// the socket to become readable instead. That is safe because the socket's readiness is only
-// collected on this thread, between handlers: whatever arrived since that read is still to be
-// reported, and the wait will see it. Any other time (a new connection, after a reply that had to
-// wait), readiness may already have been collected and dropped, so the socket is read first.
-void MessageConnection::readMore(std::size_t size, bool justRead)
+void MessageConnection::readMore(std::size_t size)
 {
-    if (!justRead) {
-        beast::error_code ec;
-        const std::size_t n = m_socket.read_some(m_buffer.prepare(size), ec);
-        if (ec != net::error::would_block)
-            return received(ec, n, true);
-    }
-    m_socket.async_wait(net::socket_base::wait_read, [self = shared_from_this(), size](beast::error_code ec) {
-        if (ec)
-            return;   // time-out, reset, closed by eviction or switch-off
-        const std::size_t n = self->m_socket.read_some(self->m_buffer.prepare(size), ec);
-        if (ec == net::error::would_block)
-            return self->readMore(size, true);
-        self->received(ec, n, true);
-    });
+    m_socket.asyncRead(shared_from_this(), m_buffer.prepare(size));
 }
 
-void MessageConnection::received(beast::error_code ec, std::size_t n, bool justRead)
+void MessageConnection::onRead(const beast::error_code &error, std::size_t n)
 {
+    beast::error_code ec = error;
     m_buffer.commit(n);
     if (ec == net::error::eof) {
         // The client has finished sending: what it sent must be a whole request by now.
@@ -266,7 +247,7 @@ void MessageConnection::received(beast::error_code ec, std::size_t n, bool justR
         return;
     }
     if (!ec)
-        serve(justRead);
+        serve();
 }
 
 bool MessageConnection::answer(beast::error_code ec)

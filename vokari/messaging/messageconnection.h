@@ -9,6 +9,7 @@
 #include <boost/beast/http/basic_parser.hpp>
 
 #include "connectionlimits.h"
+#include "edgeread.h"
 #include "messageserver.h"
 
 #include <QtGlobal>
@@ -95,17 +96,17 @@ public:
     void evict();
     // Since when (steady clock, ns) it has waited for a request; NotWaiting while it has one.
     qint64 waitingSince() const { return m_waitingSince.load(std::memory_order_relaxed); }
+    // The socket's read has ended.
+    void onRead(const boost::system::error_code &ec, std::size_t n);
 
 private:
     using Clock = std::chrono::steady_clock;
 
     void beginRequest();
-    // justRead: this thread read the socket in the handler running now (see readMore()).
-    void serve(bool justRead = false);
+    void serve();
     // True when a whole request is in (or reading it failed: ec); false when more must be read.
     bool parseBuffered(boost::beast::error_code &ec);
-    void readMore(std::size_t size, bool justRead);
-    void received(boost::beast::error_code ec, std::size_t n, bool justRead);
+    void readMore(std::size_t size);
     // Answers the request just read, or the way reading it failed. True when the next request may
     // be served at once; false when the connection ends or waits for a handler.
     bool answer(boost::beast::error_code ec);
@@ -119,7 +120,7 @@ private:
     void armTimer(Clock::time_point at);
     void onTimer();
 
-    boost::asio::ip::tcp::socket m_socket;
+    EdgeReadSocket<MessageConnection> m_socket;
     boost::asio::steady_timer m_timer;
     Clock::time_point m_deadline = Clock::time_point::max();
     Clock::time_point m_timerAt = Clock::time_point::max();

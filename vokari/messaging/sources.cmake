@@ -9,6 +9,7 @@ target_sources(vokari_core PRIVATE
     ${CMAKE_CURRENT_LIST_DIR}/messagehandover.h ${CMAKE_CURRENT_LIST_DIR}/messagehandover.cpp
     ${CMAKE_CURRENT_LIST_DIR}/messagereceivers.h ${CMAKE_CURRENT_LIST_DIR}/messagereceivers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connectionlimits.h ${CMAKE_CURRENT_LIST_DIR}/connectionlimits.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/edgeread.h
     ${CMAKE_CURRENT_LIST_DIR}/messageconnection.h ${CMAKE_CURRENT_LIST_DIR}/messageconnection.cpp
     ${CMAKE_CURRENT_LIST_DIR}/messagelistener.h ${CMAKE_CURRENT_LIST_DIR}/messagelistener.cpp
     ${CMAKE_CURRENT_LIST_DIR}/messageserver.h ${CMAKE_CURRENT_LIST_DIR}/messageserver.cpp
