@@ -77,25 +77,15 @@ kb() { awk -v key="$1:" '$1 == key { print $2 }' "/proc/$pid/status"; }
 cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/proc/$pid/stat"; }
 log=$work/app/events.lst
 old=$work/app/events.old.lst
-# The event log begins anew past 16 MiB and keeps only the one before as events.old.lst, so a
-# watcher keeps every log that was set aside, for the count: a hard link (the same folder tree)
-# keeps the file when the next one takes its name, without copying 16 MiB during a round, and
-# `-ef` tells a new one from the last without a process.
-( n=0
-  while kill -0 "$pid" 2>/dev/null; do
-      if [[ -e $old && ! ( $n -gt 0 && $old -ef $work/rotated-$n.lst ) ]]; then
-          n=$((n + 1)); ln "$old" "$work/rotated-$n.lst" 2>/dev/null || cp "$old" "$work/rotated-$n.lst"
-      fi
-      sleep 0.1
-  done ) &
+# Keeps every event log set aside (the log begins anew past 16 MiB) and samples the RSS, from one
+# process that sleeps between looks: the nginx rounds pay for no watcher.
+python3 "$here/program-watch.py" "$pid" "$old" "$work" "$work/rss.txt" &
 watcher=$!
 logs() { ls "$work"/rotated-*.lst 2>/dev/null; [[ -f $log ]] && echo "$log"; }
 logged() { local files; files=$(logs); if [[ -n $files ]]; then cat $files | grep -c '<say>' || true; else echo 0; fi; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
 
 rss_start=$(kb VmRSS)
-( while kill -0 "$pid" 2>/dev/null; do kb VmRSS >>"$work/rss.txt"; sleep 0.5; done ) &
-sampler=$!
 python3 "$here/appchannel-probe.py" "$work/run/Vokari" 0.05 >"$work/probe.txt" &
 probe=$!
 heard_in() {
@@ -183,7 +173,6 @@ if [[ ${HOSTILE:-} == 1 ]]; then
     total_ok=$((total_ok + $(awk '/^normal requests:/ { print $3 }' "$work/hostile.txt")))
     sleep 1
 fi
-kill "$sampler" 2>/dev/null || true
 lines=$(logged)
 hwm=$(kb VmHWM)
 sampled_peak=$(sort -n "$work/rss.txt" | tail -1)
