@@ -455,6 +455,48 @@ private slots:
         QCOMPARE(handOver->size(), 0);
     }
 
+    // The last message of a slice that carried out others waits for the next slice: a flood that
+    // goes on cuts it off before it reaches the voice, and the message that ends a flood is heard.
+    void lastMessageOfABusySliceWaitsForTheNext_data()
+    {
+        QTest::addColumn<bool>("floodGoesOn");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QList<bool>>("followed");
+        QTest::newRow("flood goes on") << true << QStringList{u"b"_s, u"c"_s, u"d"_s} << QList<bool>{true, true, false};
+        QTest::newRow("flood ends") << false << QStringList{u"b"_s, u"c"_s} << QList<bool>{true, false};
+    }
+
+    void lastMessageOfABusySliceWaitsForTheNext()
+    {
+        QFETCH(bool, floodGoesOn);
+        QFETCH(QStringList, expected);
+        QObject context;
+        QStringList delivered;
+        QList<bool> followed;
+        qsizetype deliveredInFirstSlice = -1;
+        std::unique_ptr<MessageHandOver> handOver;
+        const auto message = [](const QString &text) { return NetworkRequest{{}, {}, text}; };
+        handOver = std::make_unique<MessageHandOver>(&context, [&](const NetworkRequest &r, bool f) {
+            delivered.append(r.message);
+            followed.append(f);
+            if (r.message == u"b") {
+                // Runs right after this slice, before the next one can begin.
+                QTimer::singleShot(0, &context, [&] {
+                    deliveredInFirstSlice = delivered.size();
+                    if (floodGoesOn)
+                        QVERIFY(handOver->offer(message(u"d"_s)));
+                });
+            }
+        });
+
+        QVERIFY(handOver->offer(message(u"b"_s)));
+        QVERIFY(handOver->offer(message(u"c"_s)));
+        QTRY_COMPARE(delivered, expected);
+        QCOMPARE(deliveredInFirstSlice, 1);
+        QTEST(followed, "followed");
+        QCOMPARE(handOver->size(), 0);
+    }
+
     void deactivationStopsAnswersAtOnce()
     {
         TraceReader reader;

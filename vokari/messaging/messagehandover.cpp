@@ -66,6 +66,15 @@ void MessageHandOver::wakeOwed()
     QMetaObject::invokeMethod(m_context, [this] { drain(); }, Qt::QueuedConnection);
 }
 
+bool MessageHandOver::holdLastMessage()
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_frontHeld || m_items.size() != 1 || !m_items.front().isMessage())
+        return false;
+    m_frontHeld = true;
+    return true;
+}
+
 std::optional<MessageHandOver::Taken> MessageHandOver::take()
 {
     const std::lock_guard lock(m_mutex);
@@ -73,6 +82,7 @@ std::optional<MessageHandOver::Taken> MessageHandOver::take()
         return std::nullopt;
     Taken taken{std::move(m_items.front()), false};
     m_items.pop_front();
+    m_frontHeld = false;
     m_size.store(m_items.size(), std::memory_order_relaxed);
     taken.followedByMessage = !m_items.empty() && m_items.front().isMessage();
     return taken;
@@ -104,11 +114,21 @@ void MessageHandOver::drain()
     slice.start();
     // What came in while this slice ran waits for the next one.
     qsizetype left = size();
+    bool carriedOutMessage = false;
+    bool held = false;
     while (left > 0) {
+        // The last message of a slice that carried out others is the one a flood would speak,
+        // and the flood's next message would cut it off a moment later: it waits for the next
+        // slice, which carries it out before anything else, heard only if nothing followed it.
+        if (left == 1 && carriedOutMessage && holdLastMessage()) {
+            held = true;
+            break;
+        }
         auto taken = take();
         if (!taken)
             break;
         --left;
+        carriedOutMessage = carriedOutMessage || taken->request.isMessage();
         m_deliver(taken->request, taken->followedByMessage);
         if (slice.nsecsElapsed() >= SliceNanoseconds)
             break;
@@ -116,7 +136,7 @@ void MessageHandOver::drain()
     m_draining = false;
     // A slice cut short leaves the GUI thread behind: the next one comes as soon as the event
     // loop has served the rest, without a pause.
-    if (left == 0)
+    if (left == 0 || held)
         m_lastSliceEnd = steady_clock::now();
     if (more())
         QMetaObject::invokeMethod(m_context, [this] { drain(); }, Qt::QueuedConnection);

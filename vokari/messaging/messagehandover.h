@@ -35,8 +35,10 @@ struct NetworkRequest
 // A slice takes the items that were waiting when it began, and the next one begins FloodGap after
 // it at the earliest (at once when the GUI thread is behind). So in a flood the items of each
 // FloodGap are carried out together: the messages that a later one cuts off before they could be
-// heard are logged in one write and never handed to the voice, and the last message of the flood,
-// the one that is heard, comes at most FloodGap later. A message after a quiet while comes at once.
+// heard are logged in one write and never handed to the voice. The last message of a slice that
+// carried out other messages waits for the next slice too, since the flood's next message would
+// cut it off a moment after its synthesis began: the last message of the flood, the one that is
+// heard, comes at most two FloodGaps later. A message after a quiet while comes at once.
 //
 // Above the high mark an offer is refused and nothing is done: a flood costs bounded memory, and
 // the sender learns it was not taken (as far as its channel can tell it), while no item once
@@ -86,6 +88,8 @@ private:
         bool followedByMessage = false;
     };
 
+    // True when the only waiting item is a message not held before: it is held now.
+    bool holdLastMessage();
     std::optional<Taken> take();
     // Ends a slice: true when items are left, and the drain must come back for them.
     bool more();
@@ -97,6 +101,7 @@ private:
     Deliver m_deliver;
     std::mutex m_mutex;
     std::deque<NetworkRequest> m_items;
+    bool m_frontHeld = false;       // the first item waited one slice already
     bool m_wakePending = false;
     bool m_wakeOwed = false;        // pending, but nobody has woken the GUI thread yet
     bool m_draining = false;        // GUI thread only
