@@ -127,6 +127,30 @@ private slots:
         QFETCH(MarkerPair, pair);
         QFETCH(QString, content);
         QCOMPARE(::extractMarked(path, pair), content);
+        const QByteArray utf8 = path.toUtf8();
+        QCOMPARE(::extractMarked(QByteArrayView(utf8), pair), content);
+    }
+
+    // The message server finds the markers in the bytes and converts only what lies between them:
+    // broken sequences beside a marker must come out as they do from the whole decoded path.
+    void bytesAndTextAgreeOnBrokenUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::newRow("stray bytes") << QByteArray("/vokari=%FFa%80=vokari");
+        QTest::newRow("sequence cut by the closing marker") << QByteArray("/vokari=%EC%95=vokari");
+        QTest::newRow("lead byte before the opening marker") << QByteArray("/%ECvokari=%EC%95%88=vokari");
+        QTest::newRow("byte order mark first") << QByteArray("/vokari=%EF%BB%BFa=vokari");
+        QTest::newRow("two of them") << QByteArray("/vokari=%EF%BB%BF%EF%BB%BFa=vokari");
+        QTest::newRow("overlong slash") << QByteArray("/vokari=%C0%AF=vokari");
+    }
+
+    void bytesAndTextAgreeOnBrokenUtf8()
+    {
+        QFETCH(QByteArray, target);
+        const QByteArray utf8 = ::decodeRequestPathUtf8(target);
+        const QString text = ::decodeRequestPath(target);
+        QVERIFY(!::extractMarked(text, MarkerPair::Message).isEmpty());
+        QCOMPARE(::extractMarked(QByteArrayView(utf8), MarkerPair::Message), ::extractMarked(text, MarkerPair::Message));
     }
 
     void clipboardWrapper_data()

@@ -20,11 +20,16 @@ enum class MarkerPair {
 // The part of a request target before its first '?', percent-decoded and read as UTF-8. '+' stays
 // '+', and a '%' not followed by two hex digits stays as it is.
 QString decodeRequestPath(QByteArrayView target);
+// The same, left as UTF-8 bytes.
+QByteArray decodeRequestPathUtf8(QByteArrayView target);
 
 // The content between the first opening and the first closing marker of the pair; empty when
 // either is missing or the closing marker starts before the opening one ends. Voice commands lose
 // every space (U+0020); the other contents are kept as they are, untrimmed.
 QString extractMarked(QStringView path, MarkerPair pair);
+// The same on the path's UTF-8 bytes, as a network thread has it: the markers are ASCII, which no
+// multi-byte sequence contains, so only the content is converted.
+QString extractMarked(QByteArrayView utf8Path, MarkerPair pair);
 
 // The text inside "<vokari>" … "</vokari>" on the clipboard; empty without the wrapper.
 QString extractClipboardWrapper(QStringView text);
