@@ -394,7 +394,13 @@ private slots:
         QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
 
         // This thread does not return to its event loop while sending: nothing is drained.
+        // Requests that ask for nothing take no place in the queue, however many they are.
         QList<int> statuses;
+        for (int i = 0; i < 5; ++i)
+            statuses.append(testnet::get(port, "/favicon.ico").status);
+        QCOMPARE(statuses, (QList<int>{200, 200, 200, 200, 200}));
+        QCOMPARE(server.pendingWorkItems(), 0);
+        statuses.clear();
         for (const QByteArray name : {"a", "b", "c", "d", "e"})
             statuses.append(testnet::get(port, "/vokari=" + name + "=vokari").status);
         QCOMPARE(statuses, (QList<int>{200, 200, 200, 503, 503}));
