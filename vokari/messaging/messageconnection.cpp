@@ -271,25 +271,20 @@ bool MessageConnection::answer(beast::error_code ec)
     if (m_head->fromWebPage())
         return reply(403, keepAlive);
     MessageHandOver &handOver = m_shared->handOver;
-    if (!handOver.admit())
+    if (handOver.looksFull())
         return reply(503, keepAlive);
-    // The item has its place in the queue, so the reply need not wait for it: it leaves first,
-    // and the client's next request is on its way while this one is taken apart. The target
-    // moves aside, since the next request's head reuses the connection's string.
-    std::swap(m_target, m_answeredTarget);
-    const bool goOn = reply(200, keepAlive);
-    NetworkRequest items = extractRequest(m_answeredTarget);
-    if (items.isEmpty()) {
-        handOver.withdraw();
-        return goOn;
-    }
+    // The item is queued before the reply leaves: a sender that waits for its 200 before sending
+    // the next message, on another connection and so maybe another thread, keeps its order.
+    NetworkRequest items = extractRequest(m_head->target());
+    if (items.isEmpty())
+        return reply(200, keepAlive);
     bool owed = false;
-    handOver.offerAdmitted(std::move(items), MessageHandOver::Wake::Later, owed);
+    const bool taken = handOver.offer(std::move(items), MessageHandOver::Wake::Later, owed);
     if (owed) {
         // Runs once the requests this turn of the loop brought are answered.
         net::post(m_socket.get_executor(), [shared = m_shared] { shared->handOver.wakeOwed(); });
     }
-    return goOn;
+    return reply(taken ? 200 : 503, keepAlive);
 }
 
 bool MessageConnection::reply(int status, bool keepAlive)

@@ -126,7 +126,6 @@ private:
     Clock::time_point m_timerAt = Clock::time_point::max();
     boost::beast::flat_buffer m_buffer;
     std::string m_target;
-    std::string m_answeredTarget;   // the target of the request just answered, being taken apart
     std::optional<RequestHead> m_head;
     std::shared_ptr<ConnectionShared> m_shared;
     std::atomic<qint64> m_waitingSince;

@@ -34,41 +34,25 @@ bool MessageHandOver::offer(NetworkRequest &&request)
     return offer(std::move(request), Wake::Now, owed);
 }
 
-bool MessageHandOver::admit()
-{
-    std::size_t admitted = m_admitted.load(std::memory_order_relaxed);
-    do {
-        if (admitted >= m_highMark.load(std::memory_order_relaxed))
-            return false;
-    } while (!m_admitted.compare_exchange_weak(admitted, admitted + 1, std::memory_order_relaxed));
-    return true;
-}
-
 bool MessageHandOver::offer(NetworkRequest &&request, Wake wake, bool &owed)
-{
-    owed = false;
-    if (!admit())
-        return false;
-    offerAdmitted(std::move(request), wake, owed);
-    return true;
-}
-
-void MessageHandOver::offerAdmitted(NetworkRequest &&request, Wake wake, bool &owed)
 {
     owed = false;
     {
         const std::lock_guard lock(m_mutex);
+        if (m_items.size() >= m_highMark.load(std::memory_order_relaxed))
+            return false;
         m_items.push_back(std::move(request));
         m_size.store(m_items.size(), std::memory_order_relaxed);
         if (m_wakePending)
-            return;
+            return true;
         m_wakePending = true;
         if (wake == Wake::Later) {
             m_wakeOwed = owed = true;
-            return;
+            return true;
         }
     }
     QMetaObject::invokeMethod(m_context, [this] { drain(); }, Qt::QueuedConnection);
+    return true;
 }
 
 void MessageHandOver::wakeOwed()
@@ -100,7 +84,6 @@ std::optional<MessageHandOver::Taken> MessageHandOver::take()
     m_items.pop_front();
     m_frontHeld = false;
     m_size.store(m_items.size(), std::memory_order_relaxed);
-    m_admitted.fetch_sub(1, std::memory_order_relaxed);
     taken.followedByMessage = !m_items.empty() && m_items.front().isMessage();
     return taken;
 }

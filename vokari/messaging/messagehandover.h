@@ -61,14 +61,8 @@ public:
     // A cheap look before an item is built: a flood is turned away at the least cost.
     bool looksFull() const
     {
-        return m_admitted.load(std::memory_order_relaxed) >= m_highMark.load(std::memory_order_relaxed);
+        return m_size.load(std::memory_order_relaxed) >= m_highMark.load(std::memory_order_relaxed);
     }
-
-    // Any thread: takes a place for an item below the high mark, so the sender can be told it was
-    // taken before the item is built. Every place taken is filled by offerAdmitted() or given back
-    // by withdraw().
-    bool admit();
-    void withdraw() { m_admitted.fetch_sub(1, std::memory_order_relaxed); }
 
     // When the GUI thread is woken for a newly waiting item: at once, or when the offering thread
     // calls wakeOwed(), so that a network thread wakes it once for all the requests that one turn
@@ -79,15 +73,11 @@ public:
     // Wake::Later, true in owed when the caller must call wakeOwed() soon.
     bool offer(NetworkRequest &&request);
     bool offer(NetworkRequest &&request, Wake wake, bool &owed);
-    // The same for a place taken with admit(): always taken.
-    void offerAdmitted(NetworkRequest &&request, Wake wake, bool &owed);
     // Any thread: wakes the GUI thread if an offer left that to later; else nothing.
     void wakeOwed();
 
-    // Items waiting to be carried out.
+    // Items accepted but not yet carried out.
     int size() const { return int(m_size.load(std::memory_order_relaxed)); }
-    // Items accepted but not yet carried out, those on their way from a network thread among them.
-    int admitted() const { return int(m_admitted.load(std::memory_order_relaxed)); }
 
     static constexpr std::chrono::milliseconds FloodGap{4};
 
@@ -115,7 +105,6 @@ private:
     bool m_wakePending = false;
     bool m_wakeOwed = false;        // pending, but nobody has woken the GUI thread yet
     bool m_draining = false;        // GUI thread only
-    std::atomic<std::size_t> m_size{0};       // items waiting
-    std::atomic<std::size_t> m_admitted{0};   // items waiting, and places taken for items on their way
+    std::atomic<std::size_t> m_size{0};
     std::atomic<std::size_t> m_highMark{4096};
 };

@@ -89,7 +89,7 @@ void MessageServer::setLimits(const Limits &limits)
 
 int MessageServer::pendingWorkItems() const
 {
-    return m_handOver->admitted();
+    return m_handOver->size();
 }
 
 MessageServer::Activation MessageServer::activate(const QList<Binding> &bindings)
