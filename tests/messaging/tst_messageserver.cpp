@@ -57,6 +57,13 @@ QList<testnet::Reply> readReplies(QTcpSocket &socket, int n, int waitMs = 3000)
     return replies;
 }
 
+// A raw connection to the server on port, for what testnet::get cannot send.
+bool connectTo(QTcpSocket &socket, int port)
+{
+    socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+    return socket.waitForConnected(1000);
+}
+
 QByteArray getRequest(const QByteArray &target)
 {
     return "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
@@ -69,8 +76,7 @@ std::vector<std::unique_ptr<QTcpSocket>> slowClients(int port, int count)
     std::vector<std::unique_ptr<QTcpSocket>> clients;
     for (int i = 0; i < count; ++i) {
         auto socket = std::make_unique<QTcpSocket>();
-        socket->connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (!socket->waitForConnected(1000))
+        if (!connectTo(*socket, port))
             break;
         socket->write("GET /vokari=slow=vokari HTTP/1.1\r\nX-Slow: 1\r\n");
         socket->waitForBytesWritten(1000);
@@ -167,8 +173,7 @@ private slots:
 
         QStringList sent;
         QTcpSocket kept;   // a few on one kept-alive connection, the rest on connections of their own
-        kept.connectToHost(QHostAddress::LocalHost, quint16(port));
-        QVERIFY(kept.waitForConnected(1000));
+        QVERIFY(connectTo(kept, port));
         for (int i = 1; i <= 20; ++i) {
             const QByteArray target = "/vokari=m" + QByteArray::number(i) + "=vokari";
             const testnet::Reply reply = i % 2 && i < 8 ? testnet::request(kept, target) : testnet::get(port, target);
@@ -227,8 +232,7 @@ private slots:
         std::vector<std::unique_ptr<QTcpSocket>> idle;
         for (int i = 0; i < 40; ++i) {
             idle.push_back(std::make_unique<QTcpSocket>());
-            idle.back()->connectToHost(QHostAddress::LocalHost, quint16(port));
-            QVERIFY(idle.back()->waitForConnected(1000));
+            QVERIFY(connectTo(*idle.back(), port));
         }
         const testnet::Reply reply = testnet::get(port, "/vokari=fast=vokari");
         QCOMPARE(reply.status, 200);
@@ -283,8 +287,7 @@ private slots:
 
         // A million header lines would take hundreds of megabytes if they were all kept.
         QTcpSocket flood;
-        flood.connectToHost(QHostAddress::LocalHost, quint16(port));
-        QVERIFY(flood.waitForConnected(1000));
+        QVERIFY(connectTo(flood, port));
         QByteArray lines = "GET /vokari=flood=vokari HTTP/1.1\r\n";
         for (int i = 0; i < 20000; ++i)
             lines += "X-Filler-" + QByteArray::number(i) + ": abcdefgh\r\n";
@@ -327,8 +330,7 @@ private slots:
         QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
 
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        QVERIFY(socket.waitForConnected(1000));
+        QVERIFY(connectTo(socket, port));
         socket.write(getRequest("/vokari=one=vokari") + getRequest("/favicon.ico")
                      + "GET /vokari=two=vokari HTTP/1.1\r\nHost: x\r\nOrigin: null\r\n\r\n"
                      + getRequest("/vokaricommand=time=vokaricommand") + getRequest("/vokari=three=vokari"));
@@ -351,8 +353,7 @@ private slots:
         QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
 
         QTcpSocket socket;
-        socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        QVERIFY(socket.waitForConnected(1000));
+        QVERIFY(connectTo(socket, port));
         QStringList expected;
         for (int i = 0; i < 12; ++i) {
             const QByteArray name = "piece" + QByteArray::number(i);
@@ -512,8 +513,7 @@ private slots:
         const int port = testnet::freePort();
         QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
         QTcpSocket kept;
-        kept.connectToHost(QHostAddress::LocalHost, quint16(port));
-        QVERIFY(kept.waitForConnected(1000));
+        QVERIFY(connectTo(kept, port));
         QCOMPARE(testnet::request(kept, "/vokari=before=vokari").status, 200);
 
         server.deactivate();
