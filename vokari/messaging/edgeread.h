@@ -28,7 +28,8 @@
 #include <boost/asio/detail/reactor_op.hpp>
 #endif
 
-// A TCP socket whose reads are EdgeRead's. Owner must be a std::enable_shared_from_this with
+// A TCP socket whose reads wait for the next edge after a short read. Owner must be a
+// std::enable_shared_from_this with
 //   void onRead(const boost::system::error_code &, std::size_t);
 // it is kept alive while a read is pending. One read at a time.
 template <typename Owner>
