@@ -80,7 +80,6 @@ old=$work/app/events.old.lst
 # Keeps every event log set aside (the log begins anew past 16 MiB) and samples the RSS, from one
 # process that sleeps between looks: the nginx rounds pay for no watcher.
 python3 "$here/program-watch.py" "$pid" "$old" "$work" "$work/rss.txt" &
-watcher=$!
 logs() { ls "$work"/rotated-*.lst 2>/dev/null; [[ -f $log ]] && echo "$log"; }
 logged() { local files; files=$(logs); if [[ -n $files ]]; then cat $files | grep -c '<say>' || true; else echo 0; fi; }
 minus() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }

@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 Q_DECLARE_METATYPE(MarkerPair)
 
 // What a receiver finds in the path of a request for url, sent the way Vokari sends it.
-static QString pathOnArrival(const QString &url)
+static QByteArray pathOnArrival(const QString &url)
 {
     QString encoded = encodeUrl(url);
     encoded.remove(0, encoded.indexOf(u'/', 7));   // the request line carries the path only
@@ -60,7 +60,7 @@ private slots:
     {
         QFETCH(QByteArray, target);
         QFETCH(QString, path);
-        QCOMPARE(::decodeRequestPath(target), path);
+        QCOMPARE(QString::fromUtf8(::decodeRequestPath(target)), path);
     }
 
     void messagesTravelWhole_data()
@@ -84,7 +84,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, received);
-        const QString path = pathOnArrival(buildMessageUrl(u" 10.0.0.7 "_s, u" 7070 "_s, text));
+        const QByteArray path = pathOnArrival(buildMessageUrl(u" 10.0.0.7 "_s, u" 7070 "_s, text));
         QCOMPARE(::extractMarked(path, MarkerPair::Message), received);
     }
 
@@ -126,9 +126,7 @@ private slots:
         QFETCH(QString, path);
         QFETCH(MarkerPair, pair);
         QFETCH(QString, content);
-        QCOMPARE(::extractMarked(path, pair), content);
-        const QByteArray utf8 = path.toUtf8();
-        QCOMPARE(::extractMarked(QByteArrayView(utf8), pair), content);
+        QCOMPARE(::extractMarked(path.toUtf8(), pair), content);
     }
 
     // The message server finds the markers in the bytes and converts only what lies between them:
@@ -147,10 +145,13 @@ private slots:
     void bytesAndTextAgreeOnBrokenUtf8()
     {
         QFETCH(QByteArray, target);
-        const QByteArray utf8 = ::decodeRequestPathUtf8(target);
-        const QString text = ::decodeRequestPath(target);
-        QVERIFY(!::extractMarked(text, MarkerPair::Message).isEmpty());
-        QCOMPARE(::extractMarked(QByteArrayView(utf8), MarkerPair::Message), ::extractMarked(text, MarkerPair::Message));
+        const QByteArray path = ::decodeRequestPath(target);
+        // What the whole path, read as UTF-8 at once, holds between the markers.
+        const QString text = QString::fromUtf8(path);
+        const qsizetype start = text.indexOf(u"vokari=") + 7;
+        const QString whole = text.mid(start, text.indexOf(u"=vokari") - start);
+        QVERIFY(!whole.isEmpty());
+        QCOMPARE(::extractMarked(path, MarkerPair::Message), whole);
     }
 
     void clipboardWrapper_data()

@@ -69,7 +69,7 @@ qint64 steadyNanoseconds(std::chrono::steady_clock::time_point t)
 // The items of a request target, the way a network thread takes them.
 NetworkRequest extractRequest(std::string_view target)
 {
-    const QByteArray path = decodeRequestPathUtf8(QByteArrayView(target.data(), qsizetype(target.size())));
+    const QByteArray path = decodeRequestPath(QByteArrayView(target.data(), qsizetype(target.size())));
     NetworkRequest request;
     request.command = extractMarked(path, MarkerPair::Command);
     if (!request.command.isEmpty())

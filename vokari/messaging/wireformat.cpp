@@ -4,56 +4,27 @@
 
 #include <QStringDecoder>
 
-#include <type_traits>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
 struct Markers
 {
-    QLatin1StringView opening;
-    QLatin1StringView closing;
+    QByteArrayView opening;
+    QByteArrayView closing;
 };
 
 Markers markers(MarkerPair pair)
 {
     switch (pair) {
     case MarkerPair::Command:
-        return {"vokaricommand="_L1, "=vokaricommand"_L1};
+        return {"vokaricommand=", "=vokaricommand"};
     case MarkerPair::VoiceCommand:
-        return {"vokarivoice="_L1, "=vokarivoice"_L1};
+        return {"vokarivoice=", "=vokarivoice"};
     case MarkerPair::Message:
         break;
     }
-    return {"vokari="_L1, "=vokari"_L1};
-}
-
-// Both forms of a path: the content between the markers, or an empty view.
-template <typename View>
-View markedContent(View path, MarkerPair pair)
-{
-    const Markers m = markers(pair);
-    qsizetype open = -1;
-    qsizetype close = -1;
-    if constexpr (std::is_same_v<View, QStringView>) {
-        open = path.indexOf(m.opening);
-        close = path.indexOf(m.closing);
-    } else {
-        open = path.indexOf(QByteArrayView(m.opening.data(), m.opening.size()));
-        close = path.indexOf(QByteArrayView(m.closing.data(), m.closing.size()));
-    }
-    const qsizetype start = open + m.opening.size();
-    if (open < 0 || close < start)
-        return {};
-    return path.sliced(start, close - start);
-}
-
-QString withoutSpacesForVoiceCommand(QString content, MarkerPair pair)
-{
-    if (pair == MarkerPair::VoiceCommand)
-        content.remove(u' ');
-    return content;
+    return {"vokari=", "=vokari"};
 }
 
 int hexValue(char c)
@@ -69,12 +40,7 @@ int hexValue(char c)
 
 } // namespace
 
-QString decodeRequestPath(QByteArrayView target)
-{
-    return QString::fromUtf8(decodeRequestPathUtf8(target));
-}
-
-QByteArray decodeRequestPathUtf8(QByteArrayView target)
+QByteArray decodeRequestPath(QByteArrayView target)
 {
     if (const qsizetype question = target.indexOf('?'); question >= 0)
         target = target.first(question);
@@ -96,16 +62,20 @@ QByteArray decodeRequestPathUtf8(QByteArrayView target)
     return bytes;
 }
 
-QString extractMarked(QStringView path, MarkerPair pair)
+QString extractMarked(QByteArrayView path, MarkerPair pair)
 {
-    return withoutSpacesForVoiceCommand(markedContent(path, pair).toString(), pair);
-}
-
-QString extractMarked(QByteArrayView utf8Path, MarkerPair pair)
-{
+    const Markers m = markers(pair);
+    const qsizetype open = path.indexOf(m.opening);
+    const qsizetype close = path.indexOf(m.closing);
+    const qsizetype start = open + m.opening.size();
+    if (open < 0 || close < start)
+        return {};
     // As part of the whole path, a byte order mark that begins the content is text, not a mark.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    return withoutSpacesForVoiceCommand(decoder.decode(markedContent(utf8Path, pair)), pair);
+    QString content = decoder.decode(path.sliced(start, close - start));
+    if (pair == MarkerPair::VoiceCommand)
+        content.remove(u' ');
+    return content;
 }
 
 QString extractClipboardWrapper(QStringView text)

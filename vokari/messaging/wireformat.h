@@ -17,19 +17,16 @@ enum class MarkerPair {
     Message,        // "vokari=" … "=vokari"
 };
 
-// The part of a request target before its first '?', percent-decoded and read as UTF-8. '+' stays
-// '+', and a '%' not followed by two hex digits stays as it is.
-QString decodeRequestPath(QByteArrayView target);
-// The same, left as UTF-8 bytes.
-QByteArray decodeRequestPathUtf8(QByteArrayView target);
+// The part of a request target before its first '?', percent-decoded: the path's UTF-8 bytes.
+// '+' stays '+', and a '%' not followed by two hex digits stays as it is.
+QByteArray decodeRequestPath(QByteArrayView target);
 
-// The content between the first opening and the first closing marker of the pair; empty when
-// either is missing or the closing marker starts before the opening one ends. Voice commands lose
-// every space (U+0020); the other contents are kept as they are, untrimmed.
-QString extractMarked(QStringView path, MarkerPair pair);
-// The same on the path's UTF-8 bytes, as a network thread has it: the markers are ASCII, which no
-// multi-byte sequence contains, so only the content is converted.
-QString extractMarked(QByteArrayView utf8Path, MarkerPair pair);
+// The content between the first opening and the first closing marker of the pair in a decoded
+// path, read as UTF-8; empty when either is missing or the closing marker starts before the
+// opening one ends. Voice commands lose every space (U+0020); the other contents are kept as they
+// are, untrimmed. The markers are ASCII, which no multi-byte sequence contains, so only the
+// content is converted.
+QString extractMarked(QByteArrayView path, MarkerPair pair);
 
 // The text inside "<vokari>" … "</vokari>" on the clipboard; empty without the wrapper.
 QString extractClipboardWrapper(QStringView text);
