@@ -76,10 +76,7 @@ public:
         if (!alsa().loaded)
             return;   // no ALSA: no mixer, as on a machine without one
         alsa().lib_error_set_handler(&silentAlsaError);
-        for (const char *device : {"default", "pulse"}) {
-            if (open(device))
-                break;
-        }
+        open("default");
         alsa().lib_error_set_handler(nullptr);
     }
     ~Mixer() { close(); }

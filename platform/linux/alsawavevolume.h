@@ -3,11 +3,13 @@
 #include "wavevolume.h"
 
 // The output volume through the ALSA simple mixer: element "Master", else "PCM", of the "default"
-// control device. Where "default" has neither, the "pulse" device is tried: the ALSA
-// configuration decides once per process whether "default" means PulseAudio, so a sound server
-// started after that is still found. Either way, on PulseAudio or PipeWire this is the volume of
-// the default sink. Each channel's 0..65535 maps linearly onto the element's own range. The mixer
-// is opened for each call and closed again: nothing is kept between calls.
+// control device; where a sound server runs and ALSA routes "default" to it, the volume of its
+// default sink. Each channel's 0..65535 maps linearly onto the element's own range. The mixer is
+// opened for each call and closed again: nothing is kept between calls.
+// ALSA's "pulse" device is not tried. This mixer is asked where the sound server itself did not
+// answer (PulseWaveVolume asks it directly, on every call, so a server started later is found);
+// the plugin would only try the same server again, and could start one, which asking for the
+// volume must not do.
 class AlsaWaveVolume final : public WaveVolume
 {
 public:

@@ -153,6 +153,34 @@ private slots:
         QCOMPARE(value, 0u);
     }
 
+    // The server is asked afresh on every question: one that starts after the first question is
+    // found without any help from ALSA (here an ALSA that knows no device at all).
+    void aSoundServerThatStartsLaterIsFound()
+    {
+        const QString why = whyNotPrivate();   // QSKIP must stand here: it returns from this function only
+        if (!why.isEmpty())
+            QSKIP(qPrintable(why));
+        const quint32 expected = m_services.volume->get();
+        QTemporaryDir dir;
+        const QString empty = dir.filePath(u"empty.conf"_s);
+        QFile file(empty);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QByteArray server = qgetenv("PULSE_SERVER");
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(empty));
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath(u"not-yet"_s)));
+        Trace quiet;
+        SystemServices services = createSystemServices(quiet);
+        const bool before = services.volume->supported();
+        qputenv("PULSE_SERVER", server);   // the server is up now
+        const bool after = services.volume->supported();
+        const quint32 value = services.volume->get();
+        qunsetenv("ALSA_CONFIG_PATH");
+        QVERIFY(!before);
+        QVERIFY(after);
+        QCOMPARE(value, expected);
+    }
+
     void setAndGetReachTheDefaultSink_data()
     {
         QTest::addColumn<quint32>("left");
