@@ -13,8 +13,10 @@
 
 // glibc's "CP949" is the Windows table (UHC). Qt's codecs of that name are EUC-KR only and lose
 // the 8822 syllables UHC adds (똠, 뷁, ...), so the conversion goes through iconv directly.
-// Encoding runs through UTF-32LE: one unit per character makes it easy to step over exactly one
-// character that code page 949 cannot take. Decoding looks bytes up in a table made by iconv.
+// Encoding runs through UCS-4LE: one unit per character makes it easy to step over exactly one
+// character that code page 949 cannot take. Decoding looks bytes up in a table made by iconv,
+// into UCS-2LE: every character of code page 949 is in the Basic Multilingual Plane. Both are
+// built into glibc, where UTF-32LE and UTF-16LE are modules that every program would load.
 
 namespace {
 
@@ -102,7 +104,7 @@ public:
     DecodeTable()
     {
         m_single.fill(char16_t(ReplacementCharacter));
-        Converter converter("UTF-16LE", "CP949");
+        Converter converter("UCS-2LE", "CP949");
         if (!converter.isValid())
             return;
         for (int lead = 0; lead < 256; ++lead) {
@@ -151,7 +153,7 @@ private:
         const std::lock_guard lock(m_making);
         if (m_rowReady[lead].load(std::memory_order_relaxed))
             return;
-        Converter converter("UTF-16LE", "CP949");
+        Converter converter("UCS-2LE", "CP949");
         if (converter.isValid() && m_single[lead] == Lead) {
             auto row = std::make_unique<Row>();
             if (!makeRowAtOnce(converter, lead, *row)) {
@@ -254,7 +256,7 @@ private:
         std::vector<char32_t> units;
         for (size_t i = begin; i < end; ++i)
             units.push_back(qToLittleEndian(char32_t(First + i)));
-        Converter converter("CP949", "UTF-32LE");
+        Converter converter("CP949", "UCS-4LE");
         QByteArray out;
         char *in = reinterpret_cast<char *>(units.data());
         size_t inLeft = units.size() * sizeof(char32_t);
@@ -296,7 +298,7 @@ bool encodeCommon(QStringView text, QByteArray &out)
 // event log entry goes through here), and a converter is not thread-safe.
 Converter &encoder()
 {
-    thread_local Converter converter("CP949", "UTF-32LE");
+    thread_local Converter converter("CP949", "UCS-4LE");
     converter.reset();
     return converter;
 }
