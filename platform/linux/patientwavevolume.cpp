@@ -95,6 +95,15 @@ quint32 PatientWaveVolume::get()
     return m_shared->volume;
 }
 
+std::optional<quint32> PatientWaveVolume::read()
+{
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->ask(lock, m_patience);
+    if (!m_shared->supported.value_or(false))
+        return std::nullopt;
+    return m_shared->volume;
+}
+
 void PatientWaveVolume::set(quint32 value)
 {
     std::unique_lock lock(m_shared->mutex);

@@ -19,6 +19,7 @@ public:
     bool supported() override;
     quint32 get() override;
     void set(quint32 value) override;
+    std::optional<quint32> read() override;
 
 private:
     struct Shared;

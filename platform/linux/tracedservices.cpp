@@ -54,6 +54,12 @@ quint32 TracedWaveVolume::get()
     return m_remembered ? *m_remembered : m_inner->get();
 }
 
+std::optional<quint32> TracedWaveVolume::read()
+{
+    const std::optional<quint32> volume = m_inner->read();
+    return volume && m_remembered ? m_remembered : volume;
+}
+
 void TracedWaveVolume::set(quint32 value)
 {
     m_trace.write(u"volume"_s, {{u"left"_s, int(value & 0xffff)}, {u"right"_s, int(value >> 16)}});

@@ -46,6 +46,7 @@ public:
     bool supported() override;
     quint32 get() override;
     void set(quint32 value) override;
+    std::optional<quint32> read() override;
 
 private:
     std::unique_ptr<WaveVolume> m_inner;

@@ -202,6 +202,9 @@ private slots:
         Run supported(other);
         supported.app->FormCreate();
         QCOMPARE(supported.app->savedWaveVolume(), 0x80008000u);
+        // Each question opens the mixer, and the start-up waits for every answer.
+        QCOMPARE(run.volume->questions(), 1);
+        QCOMPARE(supported.volume->questions(), 1);
     }
 
     void trayFlipIsSavedAtOnce()

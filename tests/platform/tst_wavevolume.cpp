@@ -1,5 +1,6 @@
 #include "linux/alsawavevolume.h"
 #include "linux/patientwavevolume.h"
+#include "linux/tracedservices.h"
 #include "services.h"
 #include "trace.h"
 #include "tracereader.h"
@@ -114,7 +115,8 @@ private:
 
 private slots:
     // The mixer is asked once as soon as the volume is made, so the start-up finds the answer
-    // waiting; the first question takes that answer, every later one asks afresh.
+    // waiting; the first question takes that answer, every later one asks afresh. read() is one
+    // question for both answers, also through the tracing layer.
     void firstQuestionTakesTheAnswerAskedAtConstruction()
     {
         auto asked = std::make_shared<std::atomic<int>>(0);
@@ -126,6 +128,17 @@ private slots:
         QCOMPARE(asked->load(), 2);
         QVERIFY(volume.supported());
         QCOMPARE(asked->load(), 3);
+
+        auto readAsked = std::make_shared<std::atomic<int>>(0);
+        Trace quiet;
+        TracedWaveVolume traced(
+            std::make_unique<PatientWaveVolume>(std::make_unique<CountingMixer>(readAsked), std::chrono::seconds(5)),
+            quiet, false);
+        QTRY_COMPARE(readAsked->load(), 1);
+        QCOMPARE(traced.read(), std::optional<quint32>(7u));
+        QCOMPARE(readAsked->load(), 1);
+        QCOMPARE(traced.read(), std::optional<quint32>(7u));
+        QCOMPARE(readAsked->load(), 2);
     }
 
     void noMixerMeansUnsupported()
@@ -234,6 +247,7 @@ private slots:
 
         QCOMPARE(nullSinkVolume(), before);
         QCOMPARE(dry.volume->get(), stereo(1000, 65535));   // remembered, so steps add up
+        QCOMPARE(dry.volume->read(), std::optional<quint32>(stereo(1000, 65535)));
         const auto traced = reader.events(u"volume"_s);
         QCOMPARE(traced.size(), 1);
         QCOMPARE(traced[0].value(u"left"_s).toInt(), 1000);

@@ -118,8 +118,10 @@ void VokariApp::FormCreate()
         qWarning("Vokari: the application channel is not available: %s", qPrintable(m_appChannel->errorString()));
 
     WaveVolume &volume = *m_env.services.volume;
-    if (volume.supported())
-        m_savedWaveVolume = volume.get();
+    // One question: asking whether it is supported and then for the value would open the mixer
+    // again, and the start-up would wait for that second answer.
+    if (const std::optional<quint32> volumeNow = volume.read())
+        m_savedWaveVolume = *volumeNow;
     else
         m_env.dialogs.message(u"이 시스템은 볼륨 조절 기능을 지원하지 않습니다!"_s);
     // Each box of the start-up may be where a termination signal finds the program.
