@@ -72,6 +72,37 @@ QString whyNotPrivate()
     return {};
 }
 
+// While it lives, nothing real can be reached: no sound server at the address given, and an
+// empty ALSA configuration that knows no device at all. Both are put back as they were.
+class NothingReachable
+{
+public:
+    NothingReachable()
+        : m_server(qgetenv("PULSE_SERVER"))
+    {
+        QFile empty(m_dir.filePath(u"empty.conf"_s));
+        m_ready = empty.open(QIODevice::WriteOnly);
+        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(m_dir.filePath(u"no-server"_s)));
+        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(empty.fileName()));
+    }
+    ~NothingReachable()
+    {
+        qunsetenv("ALSA_CONFIG_PATH");
+        serverUp();
+    }
+    NothingReachable(const NothingReachable &) = delete;
+    NothingReachable &operator=(const NothingReachable &) = delete;
+
+    bool ready() const { return m_ready; }
+    // The sound server given before is reachable again; ALSA still knows nothing.
+    void serverUp() { m_server.isNull() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", m_server); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_server;
+    bool m_ready = false;
+};
+
 // A mixer that counts how often it was opened for an answer.
 class CountingMixer final : public WaveVolume
 {
@@ -143,16 +174,8 @@ private slots:
 
     void noMixerMeansUnsupported()
     {
-        // No sound server at the address given, and an empty ALSA configuration that knows no
-        // device at all: nothing real can be reached.
-        QTemporaryDir dir;
-        const QString empty = dir.filePath(u"empty.conf"_s);
-        QFile file(empty);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        const QByteArray savedServer = qgetenv("PULSE_SERVER");
-        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath(u"no-server"_s)));
-        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(empty));
+        const NothingReachable nothing;
+        QVERIFY(nothing.ready());
         // Services of its own: the mixer is first asked as they are made.
         Trace quiet;
         SystemServices services = createSystemServices(quiet);
@@ -160,8 +183,6 @@ private slots:
         const quint32 value = supported ? 0 : services.volume->get();
         if (!supported)
             services.volume->set(stereo(1, 2));   // silently nothing
-        qunsetenv("ALSA_CONFIG_PATH");
-        savedServer.isNull() ? qunsetenv("PULSE_SERVER") : qputenv("PULSE_SERVER", savedServer);
         QVERIFY(!supported);
         QCOMPARE(value, 0u);
     }
@@ -174,21 +195,14 @@ private slots:
         if (!why.isEmpty())
             QSKIP(qPrintable(why));
         const quint32 expected = m_services.volume->get();
-        QTemporaryDir dir;
-        const QString empty = dir.filePath(u"empty.conf"_s);
-        QFile file(empty);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-        const QByteArray server = qgetenv("PULSE_SERVER");
-        qputenv("ALSA_CONFIG_PATH", QFile::encodeName(empty));
-        qputenv("PULSE_SERVER", "unix:" + QFile::encodeName(dir.filePath(u"not-yet"_s)));
+        NothingReachable nothing;
+        QVERIFY(nothing.ready());
         Trace quiet;
         SystemServices services = createSystemServices(quiet);
         const bool before = services.volume->supported();
-        qputenv("PULSE_SERVER", server);   // the server is up now
+        nothing.serverUp();
         const bool after = services.volume->supported();
         const quint32 value = services.volume->get();
-        qunsetenv("ALSA_CONFIG_PATH");
         QVERIFY(!before);
         QVERIFY(after);
         QCOMPARE(value, expected);
