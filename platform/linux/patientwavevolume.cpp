@@ -83,9 +83,7 @@ PatientWaveVolume::~PatientWaveVolume()
 
 bool PatientWaveVolume::supported()
 {
-    std::unique_lock lock(m_shared->mutex);
-    m_shared->ask(lock, m_patience);
-    return m_shared->supported.value_or(false);
+    return read().has_value();
 }
 
 quint32 PatientWaveVolume::get()

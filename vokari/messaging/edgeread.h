@@ -28,10 +28,10 @@
 #include <boost/asio/detail/reactor_op.hpp>
 #endif
 
-// A TCP socket whose reads wait for the next edge after a short read. Owner must be a
-// std::enable_shared_from_this with
+// A TCP socket whose reads wait for the next edge after a short read. One read at a time. Owner
+// must be a std::enable_shared_from_this with
 //   void onRead(const boost::system::error_code &, std::size_t);
-// it is kept alive while a read is pending. One read at a time.
+// and is kept alive while a read is pending.
 template <typename Owner>
 class EdgeReadSocket final : public boost::asio::ip::tcp::socket
 {
