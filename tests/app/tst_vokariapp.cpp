@@ -97,7 +97,11 @@ struct Run
         app = std::make_unique<VokariApp>(VokariApp::Environment{trace, clock, dialogs, services, voice, sounds,
                                                                  notifier, menu, clipboard, controls, relayDialogs,
                                                                  userFunctionControls, popup, dir.path(),
-                                                                 u"10.0.0.7"_s, &music});
+                                                                 [this] {
+                                                                     ++addressLookups;
+                                                                     return u"10.0.0.7"_s;
+                                                                 },
+                                                                 &music});
     }
 
     TraceReader reader;
@@ -116,6 +120,7 @@ struct Run
     FakeUserFunctionControls userFunctionControls;
     FakePopup popup;
     FakeMp3Player music;
+    int addressLookups = 0;
     std::unique_ptr<VokariApp> app;
 };
 
@@ -188,6 +193,11 @@ private slots:
                  u"10분마다 시간을 알려드립니다.\r오후 11시 5분에 컴퓨터를 자동으로 끄겠습니다."_s);
         QCOMPARE(run.voice.log(), (QStringList{u"purge"_s, u"speak  "_s, u"speak 보카리를 시작합니다."_s}));
         QVERIFY(!dir.exists(u"events.lst"_s));   // the greeting is never logged
+        // The host's address is looked up for the window, each time it is shown, never at start.
+        QCOMPARE(run.addressLookups, 0);
+        QCOMPARE(run.app->localIP(), u"10.0.0.7"_s);
+        run.app->localIP();
+        QCOMPARE(run.addressLookups, 2);
     }
 
     void volumeWithoutControlIsReportedAndStartGoesOn()

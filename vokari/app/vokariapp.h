@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class AppChannelServer;
@@ -67,7 +68,9 @@ public:
         UserFunctionControls &userFunctionControls; // the sentence and RSS controls of the settings window
         PopupNotice &popup;         // MSNPopUp1
         QString appDir;
-        QString localIP;
+        // Asked whenever the settings window shows the address, never at start-up: finding it
+        // looks the host name up, which may wait for a name server.
+        std::function<QString()> localIP;
         // The music of the announcements and the MP3 alarm (MP3In1 and DSAudioOut1); without one,
         // the app makes its own "music" player.
         Mp3Player *music = nullptr;
@@ -120,7 +123,7 @@ public:
     bool saveSettings() override;
     TSettings &settings() override { return m_settings; }
     MqttSettings &mqttSettings() override { return m_mqttSettings; }
-    QString localIP() const override { return m_env.localIP; }
+    QString localIP() const override { return m_env.localIP ? m_env.localIP() : QString(); }
     QString fileVersion() const override;
     void writeLists() override;
     void settingsSaved() override;

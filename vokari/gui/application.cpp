@@ -101,7 +101,7 @@ Application::Application(Trace &trace, SystemServices services, bool headless, Q
 
     m_app = std::make_unique<VokariApp>(VokariApp::Environment{
         m_trace, *m_clock, *m_dialogs, m_services, *m_voice, *m_sounds, *m_tray, *m_menu, *m_clipboard, *m_controls,
-        *m_relayDialogs, *m_controls, *m_popup, programFolder(), localAddress(), nullptr, m_headless});
+        *m_relayDialogs, *m_controls, *m_popup, programFolder(), &localAddress, nullptr, m_headless});
 
     // The windows and dialogs are made when first needed: building them all (and the fonts they
     // lay out their texts with) would hold up the greeting, and many runs never open one.
