@@ -164,10 +164,52 @@ std::optional<qint64> floorStart(const Options &options)
     return shown;
 }
 
+// Milliseconds from just before one start of Vokari, the greeting on, to its status balloon and
+// greeting in the trace and, when watchIcon, to its tray icon shown; nullopt on failure.
+struct StartTimes
+{
+    qint64 balloon = 0;
+    qint64 greeting = 0;
+    std::optional<qint64> icon;
+};
+
+std::optional<StartTimes> startVokari(const Options &options, bool watchIcon)
+{
+    const QString greetingText = u"보카리를 시작합니다."_s;
+    VokariProcess vokari;
+    configure(vokari, options);
+    if (!writeSettings(vokari.appDir(), true) || !vokari.provisionAppDir())
+        return std::nullopt;
+    const QDateTime spawn = QDateTime::currentDateTime();
+    QElapsedTimer sinceSpawn;
+    sinceSpawn.start();
+    if (!vokari.launch()) {
+        std::fprintf(stderr, "%s\n", qPrintable(vokari.diagnostics()));
+        return std::nullopt;
+    }
+    // The trace carries its own times; the icon is looked for as fast as xdotool allows.
+    std::optional<qint64> iconMs;
+    bool greeted = false;
+    while (sinceSpawn.elapsed() < 15000 && vokari.isRunning()) {
+        if (watchIcon && !iconMs && trayIconShown(vokari.pid()))
+            iconMs = sinceSpawn.elapsed();
+        greeted = greeted || msTo(vokari, spawn, u"speak"_s, greetingText).has_value();
+        if (greeted && (iconMs || !watchIcon))
+            break;
+        QThread::msleep(watchIcon ? 1 : 5);
+    }
+    if (!greeted || (watchIcon && !iconMs)) {
+        std::fprintf(stderr, "not ready in time\n%s\n", qPrintable(vokari.diagnostics()));
+        return std::nullopt;
+    }
+    StartTimes times{*msTo(vokari, spawn, u"balloon"_s), *msTo(vokari, spawn, u"speak"_s, greetingText), iconMs};
+    vokari.stop();
+    return times;
+}
+
 bool measureStart(const Options &options)
 {
     Figures floorShown;
-    const QString greetingText = u"보카리를 시작합니다."_s;
     Figures balloon;
     Figures greeting;
     Figures icon;
@@ -179,37 +221,19 @@ bool measureStart(const Options &options)
             return false;
         }
         floorShown.add(*floorMs);
-        VokariProcess vokari;
-        configure(vokari, options);
-        if (!writeSettings(vokari.appDir(), true) || !vokari.provisionAppDir())
+        const std::optional<StartTimes> times = startVokari(options, false);
+        if (!times)
             return false;
-        const QDateTime spawn = QDateTime::currentDateTime();
-        QElapsedTimer sinceSpawn;
-        sinceSpawn.start();
-        if (!vokari.launch()) {
-            std::fprintf(stderr, "%s\n", qPrintable(vokari.diagnostics()));
+        balloon.add(times->balloon);
+        greeting.add(times->greeting);
+    }
+    // Looking for the icon starts an xdotool every millisecond, which takes the machine from the
+    // start it times: the icon has starts of its own, so the greeting's figures do not pay for it.
+    for (int i = 0; options.display && i < options.runs; ++i) {
+        const std::optional<StartTimes> times = startVokari(options, true);
+        if (!times)
             return false;
-        }
-        // The trace carries its own times; the icon is looked for as fast as xdotool allows.
-        std::optional<qint64> iconMs;
-        bool greeted = false;
-        while (sinceSpawn.elapsed() < 15000 && vokari.isRunning()) {
-            if (options.display && !iconMs && trayIconShown(vokari.pid()))
-                iconMs = sinceSpawn.elapsed();
-            greeted = greeted || msTo(vokari, spawn, u"speak"_s, greetingText).has_value();
-            if (greeted && (iconMs || !options.display))
-                break;
-            QThread::msleep(options.display ? 1 : 5);
-        }
-        if (!greeted || (options.display && !iconMs)) {
-            std::fprintf(stderr, "not ready in time\n%s\n", qPrintable(vokari.diagnostics()));
-            return false;
-        }
-        balloon.add(*msTo(vokari, spawn, u"balloon"_s));
-        greeting.add(*msTo(vokari, spawn, u"speak"_s, greetingText));
-        if (iconMs)
-            icon.add(*iconMs);
-        vokari.stop();
+        icon.add(*times->icon);
     }
     std::printf("Start (%s, %s audio):\n", options.display ? "on the display" : "headless",
                 options.deviceAudio ? "device" : "null");
