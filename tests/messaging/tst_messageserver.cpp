@@ -10,13 +10,18 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QElapsedTimer>
+#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
 #include <cerrno>
+
+#include <pthread.h>
+#include <sched.h>
 
 using namespace Qt::StringLiterals;
 
@@ -502,6 +507,71 @@ private slots:
         QCOMPARE(deliveredInFirstSlice, 1);
         QTEST(followed, "followed");
         QCOMPARE(handOver->size(), 0);
+    }
+
+    // Connections are spread over the network threads by the processor that a sender runs on.
+    // A sender pinned to each processor is served twice on one kept-alive connection, whichever
+    // thread serves it, and switching off closes the connections of every thread.
+    void sendersOnEveryProcessorAreServed()
+    {
+        Trace trace;
+        MessageServer server(trace);
+        watch(server);
+        const int port = testnet::freePort();
+        QVERIFY(server.activate({{u"127.0.0.1"_s, port}}).ok);
+
+        cpu_set_t allowed;
+        CPU_ZERO(&allowed);
+        QCOMPARE(::sched_getaffinity(0, sizeof allowed, &allowed), 0);
+        std::vector<int> cpus;
+        for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < 8; ++cpu) {
+            if (CPU_ISSET(cpu, &allowed))
+                cpus.push_back(cpu);
+        }
+
+        QSemaphore served;
+        QSemaphore switchedOff;
+        std::atomic<int> wellServed{0};
+        std::atomic<int> closed{0};
+        std::vector<std::unique_ptr<QThread>> senders;
+        QStringList expected;
+        for (const int cpu : cpus) {
+            for (int n = 1; n <= 2; ++n)
+                expected.append(u"message cpu%1-%2"_s.arg(cpu).arg(n));
+            senders.emplace_back(QThread::create([&, cpu] {
+                cpu_set_t one;
+                CPU_ZERO(&one);
+                CPU_SET(cpu, &one);
+                ::pthread_setaffinity_np(::pthread_self(), sizeof one, &one);
+                QTcpSocket socket;
+                if (connectTo(socket, port)) {
+                    const QByteArray prefix = "/vokari=cpu" + QByteArray::number(cpu) + '-';
+                    if (testnet::request(socket, prefix + "1=vokari").status == 200
+                        && testnet::request(socket, prefix + "2=vokari").status == 200)
+                        ++wellServed;
+                }
+                served.release();
+                switchedOff.acquire();
+                if (socket.state() == QAbstractSocket::UnconnectedState || socket.waitForDisconnected(3000))
+                    ++closed;
+            }));
+            senders.back()->start();
+        }
+
+        QTRY_VERIFY(served.available() == int(cpus.size()));
+        QCOMPARE(wellServed.load(), int(cpus.size()));
+        server.deactivate();
+        switchedOff.release(int(cpus.size()));
+        for (const auto &sender : senders)
+            QVERIFY(sender->wait(5000));
+        QCOMPARE(closed.load(), int(cpus.size()));
+
+        QTRY_COMPARE(m_received.size(), expected.size());
+        QStringList received = m_received;
+        received.sort();
+        expected.sort();
+        QCOMPARE(received, expected);
+        QVERIFY(m_allOnGuiThread);
     }
 
     void deactivationStopsAnswersAtOnce()

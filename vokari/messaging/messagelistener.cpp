@@ -85,11 +85,25 @@ MessageListener::MessageListener(net::io_context &own, std::vector<net::io_conte
 
 void MessageListener::accept()
 {
-    net::io_context &worker = *m_workers[m_next];
-    m_next = (m_next + 1) % m_workers.size();
-    m_acceptor.async_accept(worker, [self = shared_from_this()](boost::system::error_code ec, tcp::socket socket) {
+    m_acceptor.async_accept([self = shared_from_this()](boost::system::error_code ec, tcp::socket socket) {
         self->onAccept(ec, std::move(socket));
     });
+}
+
+// Connections whose packets arrive on the same processor go to the same thread. On loopback that
+// is the processor the sending thread ran on, so a sender's connections share a network thread
+// that only it wakes, and the scheduler can keep the two on one processor: a request and its
+// reply then need no wake-up across processors. Where the system cannot tell, threads take turns.
+std::size_t MessageListener::workerFor(tcp::socket &socket)
+{
+    if (m_workers.size() == 1)
+        return 0;
+    int cpu = -1;
+    socklen_t size = sizeof cpu;
+    if (::getsockopt(socket.native_handle(), SOL_SOCKET, SO_INCOMING_CPU, &cpu, &size) == 0 && cpu >= 0)
+        return std::size_t(cpu) % m_workers.size();
+    m_next = (m_next + 1) % m_workers.size();
+    return m_next;
 }
 
 void MessageListener::close()
@@ -112,6 +126,20 @@ void MessageListener::onAccept(boost::system::error_code ec, tcp::socket socket)
                 self->accept();
         });
         return;
+    }
+    net::io_context &worker = *m_workers[workerFor(socket)];
+    if (&worker != &m_acceptor.get_executor().context()) {
+        // Accepted on the listener's loop; served from now on by the other one.
+        tcp::socket moved(worker);
+        const int fd = socket.release(ec);
+        if (!ec)
+            moved.assign(tcp::v4(), fd, ec);
+        if (ec) {
+            if (fd >= 0)
+                ::close(fd);
+            return accept();
+        }
+        socket = std::move(moved);
     }
     boost::system::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);

@@ -44,8 +44,9 @@ Bound bindListener(const MessageServer::Endpoint &endpoint);
 
 } // namespace listening
 
-// Accepts connections on one listening socket and gives each to the next network thread in turn;
-// every thread has an event loop of its own, so a connection never waits on another thread.
+// Accepts connections on one listening socket and gives each to a network thread, the same one
+// for connections whose packets arrive on the same processor; every thread has an event loop of
+// its own, so a connection never waits on another thread.
 class MessageListener : public std::enable_shared_from_this<MessageListener>
 {
 public:
@@ -59,6 +60,7 @@ public:
 
 private:
     void onAccept(boost::system::error_code ec, boost::asio::ip::tcp::socket socket);
+    std::size_t workerFor(boost::asio::ip::tcp::socket &socket);
 
     boost::asio::ip::tcp::acceptor m_acceptor;
     boost::asio::steady_timer m_retry;
