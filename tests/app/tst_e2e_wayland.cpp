@@ -202,16 +202,18 @@ void TestE2eWayland::onXWaylandPopupIsPlacedAndClipboardIsRead()
     const QString copied = u"클립보드에서 읽기"_s;
     QVERIFY(runOn(x, u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-i"_s}, copied.toUtf8()));
     QTRY_VERIFY_WITH_TIMEOUT(vokari.trace().spokenSinceStart().contains(copied), 10000);
-    // Taken: emptied by Vokari. Asked only once it is done, since weston 10's selection bridge at
-    // times dies (and XWayland with it) when two clients ask for the clipboard at the same moment.
+    // Taken: emptied by Vokari, and no longer there for another program. Asked only once Vokari has
+    // ended: weston 10's selection bridge at times dies (and XWayland with it) when two clients ask
+    // for the clipboard at the same moment, and Vokari asks again at each poll after weston offers
+    // its own copy in place of the emptied clipboard.
     const auto emptied = [&] {
         const QList<QJsonObject> events = vokari.trace().events(u"clipboard"_s);
         return std::any_of(events.cbegin(), events.cend(),
                            [](const QJsonObject &e) { return e.value(u"text"_s).toString().isEmpty(); });
     };
     QTRY_VERIFY_WITH_TIMEOUT(emptied(), 5000);
+    QVERIFY2(vokari.stop(), qPrintable(vokari.diagnostics() + u"\n--- weston ---\n"_s + session.log()));
     QVERIFY(runOn(x, u"xclip"_s, {u"-selection"_s, u"clipboard"_s, u"-o"_s}).value_or(QString()) != copied);
-    QVERIFY2(vokari.stop(), qPrintable(vokari.diagnostics()));
 }
 
 QTEST_GUILESS_MAIN(TestE2eWayland)
