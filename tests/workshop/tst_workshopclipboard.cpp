@@ -1,6 +1,6 @@
 // The workshop's clipboard copy on a real X display: another program (xclip) reads what it put
-// there, and a running Vokari in clipboard mode speaks it. Skipped without a display; run it
-// under scripts/with-test-services.sh.
+// there, and a running Vokari in clipboard mode speaks it, asking for it only when it changed.
+// Skipped without a display; run it under scripts/with-test-services.sh.
 #include "httpclient.h"
 #include "muMessageTest.h"
 #include "settingsrecord.h"
@@ -9,11 +9,15 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +41,28 @@ QString xclipOutput()
     }
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
+
+// Clipboard text that counts how often another program asked this process for it. The clipboard
+// keeps it after the test, so it shares the count.
+class CountedText : public QMimeData
+{
+public:
+    CountedText(const QString &text, std::shared_ptr<int> asked)
+        : m_asked(std::move(asked))
+    {
+        setText(text);
+    }
+
+protected:
+    QVariant retrieveData(const QString &type, QMetaType preferred) const override
+    {
+        ++*m_asked;
+        return QMimeData::retrieveData(type, preferred);
+    }
+
+private:
+    std::shared_ptr<int> m_asked;
+};
 
 } // namespace
 
@@ -107,6 +133,41 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(vokari.trace().texts(u"speak"_s).contains(u"클립보드에서 읽을 글"_s), 10000);
         QVERIFY(vokari.stop());
         QCOMPARE(dialogs.messages, QStringList());
+    }
+
+    // Polling every second must not ask the clipboard's owner every second: once Vokari has read a
+    // text it leaves it alone until something new is copied, and then reads the new text.
+    void vokariAsksTheOwnerOnlyAfterACopy()
+    {
+        VokariProcess vokari;
+        vokari.setDisplay(qEnvironmentVariable("DISPLAY"));
+        TSettings s;
+        applySettingsDefaults(s, vokari.appDir());
+        s.startWithFunctions = true;
+        s.timeAnnouncement = s.sponsorSignal = false;
+        s.greetingAtStart = false;
+        s.clipboardTTS = true;
+        s.clipboardEverySeconds = 1;
+        QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, encodeSettings(s)));
+        if (!vokari.setFakeTime(u"@2024-03-05 15:04:05 x20"_s))   // a poll every 50 ms
+            QSKIP("libfaketime is not installed (scripts/install-deps.sh installs faketime)");
+        QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
+        // Emptied at start, so that only what is copied afterwards is read.
+        QTRY_VERIFY_WITH_TIMEOUT(!vokari.trace().events(u"clipboard"_s).isEmpty(), 5000);
+
+        // Blank text is not taken, so this process keeps owning the clipboard and sees every ask.
+        const auto asked = std::make_shared<int>(0);
+        QGuiApplication::clipboard()->setMimeData(new CountedText(u" \t "_s, asked));
+        QTRY_VERIFY_WITH_TIMEOUT(*asked > 0, 5000);
+        const int afterFirstRead = *asked;
+        QTest::qWait(1500);   // some thirty polls
+        QCOMPARE(*asked, afterFirstRead);
+
+        const auto askedAgain = std::make_shared<int>(0);
+        QGuiApplication::clipboard()->setMimeData(new CountedText(u"새로 복사한 글"_s, askedAgain));
+        QTRY_VERIFY_WITH_TIMEOUT(vokari.trace().texts(u"speak"_s).contains(u"새로 복사한 글"_s), 10000);
+        QVERIFY(*askedAgain > 0);
+        QVERIFY2(vokari.stop(), qPrintable(vokari.diagnostics()));
     }
 };
 
