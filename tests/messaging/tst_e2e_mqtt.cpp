@@ -116,10 +116,12 @@ void TestE2eMqtt::messagesToAllAndToOne()
     QVERIFY(broker.publish(u"vokari/all/say"_s, u"끝"_s.toUtf8()));
     QTRY_VERIFY_WITH_TIMEOUT(beta.trace().spoken().contains(u"끝"_s), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(alpha.trace().spoken().contains(u"끝"_s), 15000);
-    // Every message is logged, also one cut off by the next before a sound of it was heard.
-    QCOMPARE(alpha.loggedSays(), (QStringList{u"모두 들으세요"_s, u"알파만 <emph>들으세요</emph>"_s, u"끝"_s}));
+    // Every message is logged, also one cut off by the next before a sound of it was heard. The
+    // entry of the last one follows its speech a moment later.
+    QTRY_COMPARE_WITH_TIMEOUT(alpha.loggedSays(),
+                              (QStringList{u"모두 들으세요"_s, u"알파만 <emph>들으세요</emph>"_s, u"끝"_s}), 5000);
     // The message over 16 KiB was refused; nothing else for alpha reached beta.
-    QCOMPARE(beta.loggedSays(), (QStringList{u"모두 들으세요"_s, u"끝"_s}));
+    QTRY_COMPARE_WITH_TIMEOUT(beta.loggedSays(), (QStringList{u"모두 들으세요"_s, u"끝"_s}), 5000);
 
     // Commands and voice commands reach the interpreter as the network channel hands them over.
     QVERIFY(broker.publish(u"vokari/beta/command"_s, "time"));
