@@ -42,6 +42,19 @@ QString xclipOutput()
     return QString::fromUtf8(xclip.readAllStandardOutput());
 }
 
+// Vokari reading the clipboard at a poll every second, with nothing else that speaks.
+TSettings clipboardReading(const QString &appDir)
+{
+    TSettings s;
+    applySettingsDefaults(s, appDir);
+    s.startWithFunctions = true;
+    s.timeAnnouncement = s.sponsorSignal = false;
+    s.greetingAtStart = false;
+    s.clipboardTTS = true;
+    s.clipboardEverySeconds = 1;
+    return s;
+}
+
 // Clipboard text that counts how often another program asked this process for it. The clipboard
 // keeps it after the test, so it shares the count.
 class CountedText : public QMimeData
@@ -110,13 +123,8 @@ private slots:
     {
         VokariProcess vokari;
         vokari.setDisplay(qEnvironmentVariable("DISPLAY"));
-        TSettings s;
-        applySettingsDefaults(s, vokari.appDir());
-        s.startWithFunctions = true;
-        s.timeAnnouncement = s.sponsorSignal = false;
-        s.greetingAtStart = false;
-        s.clipboardTTS = s.clipboardUseProtocol = true;
-        s.clipboardEverySeconds = 1;
+        TSettings s = clipboardReading(vokari.appDir());
+        s.clipboardUseProtocol = true;
         const QByteArray record = encodeSettings(s);
         QCOMPARE(record.size(), SettingsRecordSize);
         QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, record));
@@ -141,14 +149,7 @@ private slots:
     {
         VokariProcess vokari;
         vokari.setDisplay(qEnvironmentVariable("DISPLAY"));
-        TSettings s;
-        applySettingsDefaults(s, vokari.appDir());
-        s.startWithFunctions = true;
-        s.timeAnnouncement = s.sponsorSignal = false;
-        s.greetingAtStart = false;
-        s.clipboardTTS = true;
-        s.clipboardEverySeconds = 1;
-        QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, encodeSettings(s)));
+        QVERIFY(vokari.writeAppFile(u"vokari.ini"_s, encodeSettings(clipboardReading(vokari.appDir()))));
         if (!vokari.setFakeTime(u"@2024-03-05 15:04:05 x20"_s))   // a poll every 50 ms
             QSKIP("libfaketime is not installed (scripts/install-deps.sh installs faketime)");
         QVERIFY2(vokari.start(), qPrintable(vokari.diagnostics()));
