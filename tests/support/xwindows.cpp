@@ -6,11 +6,20 @@ using namespace Qt::StringLiterals;
 
 std::optional<QString> xdotool(const QStringList &args)
 {
-    QProcess p;
-    p.start(u"xdotool"_s, args);
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    // A window that goes away while xdotool walks the window tree (a balloon closing, another
+    // program's window) makes it die of a BadWindow error: that says nothing about the windows
+    // asked for, so it is asked again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QProcess p;
+        p.start(u"xdotool"_s, args);
+        if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        if (p.exitCode() == 0)
+            return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+        if (!p.readAllStandardError().contains("X Error of failed request"))
+            return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 QStringList visibleWindows(qint64 pid)
