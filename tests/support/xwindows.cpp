@@ -8,8 +8,10 @@ std::optional<QString> xdotool(const QStringList &args)
 {
     // A window that goes away while xdotool walks the window tree (a balloon closing, another
     // program's window) makes it die of a BadWindow error: that says nothing about the windows
-    // asked for, so it is asked again.
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    // asked for, so a question is asked again. A click or a key is never sent twice.
+    const QString command = args.value(0);
+    const bool question = command == u"search" || command.startsWith(u"get");
+    for (int attempt = 0; attempt < (question ? 5 : 1); ++attempt) {
         QProcess p;
         p.start(u"xdotool"_s, args);
         if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit)
